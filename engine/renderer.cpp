@@ -1,0 +1,360 @@
+#include "engine/renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+
+#include "engine/log.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+namespace {
+
+// 16-bit indices reach 65536 vertices: 16384 quads per flush at most.
+constexpr size_t kMaxQuadsPerFlush = 16384;
+
+const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_projection;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+enum Attribute : GLuint { kPosition = 0, kColor = 1, kTexCoord = 2 };
+
+GLuint compileShader(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {0};
+        glGetShaderInfoLog(shader, sizeof info - 1, nullptr, info);
+        logTag(LogPriority::Error, "renderer", "shader compile failed: %s", info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    struct Target {
+        GLuint framebuffer;
+        int viewportW, viewportH;
+        float orthoW, orthoH;
+    };
+    struct Batch {
+        Texture2D* texture;
+        BlendFunc blend;
+        size_t firstQuad;
+        size_t quadCount;
+    };
+
+    bool available = false;
+    GLuint program = 0;
+    GLint locProjection = -1;
+    GLint locSampler = -1;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLuint white = 0;
+
+    std::vector<Quad> quads;
+    std::vector<Batch> batches;
+    std::vector<Target> targets;
+    Target screen{0, 1024, 768, 1024.0f, 768.0f};
+    Stats current;
+    Stats last;
+
+    const Target& top() const { return targets.empty() ? screen : targets.back(); }
+
+    void applyTarget(const Target& t) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glViewport(0, 0, t.viewportW, t.viewportH);
+        // Orthographic: 0..w -> -1..1, 0..h -> -1..1, column-major.
+        const float m[16] = {2.0f / t.orthoW, 0, 0, 0,
+                             0, 2.0f / t.orthoH, 0, 0,
+                             0, 0, -1, 0,
+                             -1, -1, 0, 1};
+        glUseProgram(program);
+        glUniformMatrix4fv(locProjection, 1, GL_FALSE, m);
+    }
+
+    void queue(Texture2D* texture, BlendFunc blend, size_t count) {
+        if (!batches.empty()) {
+            Batch& b = batches.back();
+            if (b.texture == texture && b.blend == blend) {
+                b.quadCount += count;
+                return;
+            }
+        }
+        batches.push_back({texture, blend, quads.size() - count, count});
+    }
+};
+
+Renderer& Renderer::get() {
+    // Never destroyed: textures may outlive static destruction order.
+    static Renderer* instance = new Renderer();
+    return *instance;
+}
+
+Renderer::Renderer() : impl_(new Impl()) {}
+
+Renderer::~Renderer() { delete impl_; }
+
+bool Renderer::available() const { return impl_->available; }
+
+bool Renderer::initGL() {
+    Impl& s = *impl_;
+    s.quads.clear();
+    s.batches.clear();
+    s.targets.clear();
+
+    GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    s.program = glCreateProgram();
+    glAttachShader(s.program, vs);
+    glAttachShader(s.program, fs);
+    glBindAttribLocation(s.program, kPosition, "a_position");
+    glBindAttribLocation(s.program, kColor, "a_color");
+    glBindAttribLocation(s.program, kTexCoord, "a_texCoord");
+    glLinkProgram(s.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(s.program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char info[512] = {0};
+        glGetProgramInfoLog(s.program, sizeof info - 1, nullptr, info);
+        logTag(LogPriority::Error, "renderer", "shader link failed: %s", info);
+        glDeleteProgram(s.program);
+        s.program = 0;
+        return false;
+    }
+    s.locProjection = glGetUniformLocation(s.program, "u_projection");
+    s.locSampler = glGetUniformLocation(s.program, "u_texture");
+
+    // One index pattern for every quad, built once: (bl, br, tl) and (br, tr, tl).
+    std::vector<uint16_t> indices(kMaxQuadsPerFlush * 6);
+    for (size_t q = 0; q < kMaxQuadsPerFlush; ++q) {
+        const uint16_t base = static_cast<uint16_t>(q * 4);
+        uint16_t* i = &indices[q * 6];
+        i[0] = base; i[1] = base + 1; i[2] = base + 2;
+        i[3] = base + 1; i[4] = base + 3; i[5] = base + 2;
+    }
+    glGenBuffers(1, &s.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &s.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuadsPerFlush * sizeof(Quad)), nullptr,
+                 GL_STREAM_DRAW);
+
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s.white);
+    glBindTexture(GL_TEXTURE_2D, s.white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+
+    // GL defaults of the game: no depth test, blending on, clear colour black.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(0, 0, 0, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+    s.available = true;
+    ++generation_;
+    glUseProgram(s.program);
+    glUniform1i(s.locSampler, 0);
+    s.applyTarget(s.screen);
+    return true;
+}
+
+void Renderer::shutdownGL(bool deleteObjects) {
+    Impl& s = *impl_;
+    if (s.available && deleteObjects) {
+        flush();
+        glDeleteProgram(s.program);
+        glDeleteBuffers(1, &s.vbo);
+        glDeleteBuffers(1, &s.ibo);
+        glDeleteTextures(1, &s.white);
+    }
+    s.program = 0;
+    s.vbo = s.ibo = s.white = 0;
+    s.quads.clear();
+    s.batches.clear();
+    s.targets.clear();
+    s.available = false;
+}
+
+void Renderer::setScreen(int framePixelsWide, int framePixelsHigh, float designWide, float designHigh) {
+    Impl& s = *impl_;
+    if (framePixelsWide < 1) framePixelsWide = 1;
+    if (framePixelsHigh < 1) framePixelsHigh = 1;
+    if (!(designWide > 0)) designWide = 1;
+    if (!(designHigh > 0)) designHigh = 1;
+    flush();
+    s.screen = {0, framePixelsWide, framePixelsHigh, designWide, designHigh};
+    if (s.available && s.targets.empty()) s.applyTarget(s.screen);
+}
+
+void Renderer::drawQuads(Texture2D* texture, BlendFunc blend, const Quad* quads, size_t count) {
+    Impl& s = *impl_;
+    if (!s.available || !quads || count == 0) return;
+    while (count > 0) {
+        if (s.quads.size() >= kMaxQuadsPerFlush) flush();
+        const size_t room = kMaxQuadsPerFlush - s.quads.size();
+        const size_t n = count < room ? count : room;
+        s.quads.insert(s.quads.end(), quads, quads + n);
+        s.queue(texture, blend, n);
+        quads += n;
+        count -= n;
+    }
+}
+
+void Renderer::drawTriangles(Texture2D* texture, BlendFunc blend, const Vertex* v, size_t count) {
+    Impl& s = *impl_;
+    if (!s.available || !v) return;
+    // Each triangle rides in one quad slot whose second triangle is degenerate (tr == tl), so the
+    // one static index buffer serves both.
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        if (s.quads.size() >= kMaxQuadsPerFlush) flush();
+        s.quads.push_back(Quad{v[i], v[i + 1], v[i + 2], v[i + 2]});
+        s.queue(texture, blend, 1);
+    }
+}
+
+void Renderer::flush() {
+    Impl& s = *impl_;
+    if (!s.available || s.quads.empty()) {
+        s.quads.clear();
+        s.batches.clear();
+        return;
+    }
+    glUseProgram(s.program);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    // Orphan the old storage so the driver need not wait for the previous draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuadsPerFlush * sizeof(Quad)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(s.quads.size() * sizeof(Quad)),
+                    s.quads.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kColor);
+    glEnableVertexAttribArray(kTexCoord);
+    const GLsizei stride = sizeof(Vertex);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+
+    GLuint boundTexture = ~0u;
+    BlendFunc boundBlend(~0u, ~0u);
+    for (const Impl::Batch& b : s.batches) {
+        GLuint name = b.texture ? b.texture->glName() : 0;
+        if (name == 0) name = s.white;
+        if (name != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, name);
+            boundTexture = name;
+        }
+        if (b.blend != boundBlend) {
+            glBlendFunc(b.blend.src, b.blend.dst);
+            boundBlend = b.blend;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(uint16_t)));
+        ++s.current.drawCalls;
+        s.current.quads += static_cast<int>(b.quadCount);
+    }
+    s.quads.clear();
+    s.batches.clear();
+}
+
+void Renderer::beginFrame() {
+    Impl& s = *impl_;
+    s.current = Stats();
+    if (!s.available) return;
+    flush();
+    s.targets.clear();
+    s.applyTarget(s.screen);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Renderer::endFrame() {
+    Impl& s = *impl_;
+    flush();
+    s.last = s.current;
+}
+
+Renderer::Stats Renderer::lastFrameStats() const { return impl_->last; }
+
+Renderer::Stats Renderer::currentStats() const { return impl_->current; }
+
+void Renderer::pushTarget(unsigned framebuffer, int width, int height) {
+    Impl& s = *impl_;
+    if (width < 1) width = 1;
+    if (height < 1) height = 1;
+    flush();
+    s.targets.push_back({framebuffer, width, height, static_cast<float>(width), static_cast<float>(height)});
+    if (s.available) s.applyTarget(s.targets.back());
+}
+
+void Renderer::popTarget() {
+    Impl& s = *impl_;
+    flush();
+    if (s.targets.empty()) {
+        logTag(LogPriority::Warn, "renderer", "popTarget without a pushed target");
+        return;
+    }
+    s.targets.pop_back();
+    if (s.available) s.applyTarget(s.top());
+}
+
+void Renderer::clear(float r, float g, float b, float a) {
+    Impl& s = *impl_;
+    if (!s.available) return;
+    flush();
+    glClearColor(r, g, b, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 1);
+}
+
+}  // namespace engine

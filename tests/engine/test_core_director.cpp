@@ -1,0 +1,327 @@
+// The frame loop: order within a frame, scene replacement, fades, stop / start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/action.h"
+#include "engine/director.h"
+#include "engine/events.h"
+#include "engine/layer.h"
+#include "engine/menu.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/testing/headless.h"
+#include "engine/transition.h"
+
+using namespace engine;
+using engine::testing::Headless;
+
+std::vector<std::string>* g_log = nullptr;
+
+void note(const std::string& s) {
+  if (g_log) g_log->push_back(s);
+}
+
+// Global-namespace layer classes, as the game's are.
+class OrderLayer : public Layer {
+ public:
+  static OrderLayer* create() { return createNode<OrderLayer>(); }
+  bool init() override {
+    if (!Layer::init()) return false;
+    setTouchEnabled(true);
+    return true;
+  }
+  void touchesBegan(const TouchSet&) override { note("input"); }
+  void update(float) override { note("update"); }
+  void tick(float) {
+    note("timer");
+    if (onTimer) onTimer();
+  }
+  void onEnter() override {
+    Layer::onEnter();
+    note(name + ".enter");
+  }
+  void onExit() override {
+    note(name + ".exit");
+    Layer::onExit();
+  }
+  void draw(Renderer&, const AffineTransform&) override { note("draw"); }
+  void keyBackClicked() override { note(name + ".back"); }
+  std::function<void()> onTimer;
+  std::string name = "layer";
+};
+
+class NextLayer : public OrderLayer {
+ public:
+  static NextLayer* create() { return createNode<NextLayer>(); }
+  ~NextLayer() override { note("next.destroyed"); }
+  void later(float) { note("next.timer"); }
+  std::vector<uint64_t> fired;
+  void counted(float) { fired.push_back(Director::get().getFrameCount()); }
+  bool init() override {
+    if (!OrderLayer::init()) return false;
+    name = "next";
+    return true;
+  }
+};
+
+namespace {
+
+class NoteAction : public Action {
+ public:
+  static NoteAction* create() {
+    auto* a = new NoteAction();
+    a->autorelease();
+    return a;
+  }
+  void step(float) override { note("action"); }
+  bool isDone() const override { return false; }
+};
+
+class Noisy : public Ref {
+ public:
+  ~Noisy() override { note("drain"); }
+};
+
+int frameReaching(float t) {
+  float elapsed = 0.0f;
+  for (int n = 1;; ++n) {
+    elapsed += Headless::FRAME;
+    if (elapsed >= t) return n;
+  }
+}
+
+Scene* sceneWith(Layer* layer) {
+  Scene* s = Scene::create();
+  s->addChild(layer);
+  return s;
+}
+
+struct DirectorTest : ::testing::Test {
+  std::vector<std::string> log;
+  void SetUp() override { g_log = &log; }
+  void TearDown() override { g_log = nullptr; }
+};
+
+TEST_F(DirectorTest, FrameOrder) {
+  Headless engine(true);  // draws when the machine has GL
+  OrderLayer* first = OrderLayer::create();
+  engine.run(sceneWith(first));
+  first->scheduleUpdate();
+  first->schedule(&OrderLayer::tick, 0.0f);
+  first->runAction(NoteAction::create());
+  first->onTimer = [&]() {
+    (new Noisy())->autorelease();
+    Director::get().replaceScene(sceneWith(NextLayer::create()));
+    first->onTimer = nullptr;
+  };
+  log.clear();
+  engine.down(1, Vec2(100, 100));
+  engine.step();
+  std::vector<std::string> expected = {"input", "action", "update", "timer", "layer.exit",
+                                       "next.enter"};
+  if (engine.hasGL()) expected.push_back("draw");
+  expected.push_back("drain");
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(DirectorTest, CodeAfterReplaceStillRunsOnTheOldScene) {
+  Headless engine;
+  OrderLayer* old = OrderLayer::create();
+  Scene* oldScene = sceneWith(old);
+  engine.run(oldScene);
+  Scene* seenAfter = nullptr;
+  old->onTimer = [&]() {
+    Director::get().replaceScene(sceneWith(NextLayer::create()));
+    seenAfter = Director::get().getRunningScene();
+    old->onTimer = nullptr;
+  };
+  old->schedule(&OrderLayer::tick, 0.0f);
+  old->scheduleOnce(&OrderLayer::update, 0.0f);  // a second timer in the same frame
+  engine.step();
+  EXPECT_EQ(seenAfter, oldScene);
+  // The second timer of that frame ran on the old scene before the switch.
+  auto exitAt = std::find(log.begin(), log.end(), "layer.exit");
+  auto updateAt = std::find(log.begin(), log.end(), "update");
+  ASSERT_NE(exitAt, log.end());
+  ASSERT_NE(updateAt, log.end());
+  EXPECT_LT(updateAt - log.begin(), exitAt - log.begin());
+  // The old scene is gone: its timers ended with it.
+  EXPECT_EQ(engine.layerClass(), "NextLayer");
+  EXPECT_EQ(Director::get().getScheduler().timerCount(), 0u);
+  auto scenes = engine.events(events::Kind::Scene);
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[0].details, "OrderLayer");
+  EXPECT_EQ(scenes[1].details, "NextLayer");
+  EXPECT_EQ(scenes[1].frame, 1u);
+}
+
+TEST_F(DirectorTest, LastReplaceOfAFrameWins) {
+  Headless engine;
+  engine.run(sceneWith(OrderLayer::create()));
+  Director::get().replaceScene(sceneWith(NextLayer::create()));
+  OrderLayer* last = OrderLayer::create();
+  last->name = "last";
+  Director::get().replaceScene(sceneWith(last));
+  engine.step();
+  EXPECT_EQ(engine.layer(), last);
+  // The dropped request never entered and was freed.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "next.enter"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "next.destroyed"), 1);
+}
+
+TEST_F(DirectorTest, FadeTransitionTimeline) {
+  Headless engine;
+  OrderLayer* old = OrderLayer::create();
+  RefPtr<OrderLayer> keepOld(old);
+  engine.run(sceneWith(old));
+  old->scheduleUpdate();
+  NextLayer* next = NextLayer::create();
+  next->setKeypadEnabled(true);
+  next->schedule(&NextLayer::counted, 0.1f);  // asked in set-up, before the scene runs
+  const float d = 0.5f;
+  TransitionFade* fade = TransitionFade::create(d, sceneWith(next));
+  Director::get().replaceScene(fade);
+  engine.step();
+  const uint64_t start = Director::get().getFrameCount();
+  EXPECT_TRUE(Director::get().isInTransition());
+  EXPECT_EQ(Director::get().getRunningScene(), fade);
+  EXPECT_TRUE(next->isRunning());  // the incoming scene runs from the start
+  EXPECT_EQ(engine.layerClass(), "OrderLayer");
+
+  // Touches, the back key and new scene requests are ignored meanwhile.
+  log.clear();
+  engine.tap(Vec2(500, 400));
+  engine.back();
+  Director::get().replaceScene(sceneWith(OrderLayer::create()));
+  int quarter = frameReaching(d / 4) - 2;
+  engine.step(quarter > 0 ? quarter : 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "input"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "next.back"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "update"), quarter + 2);  // old scene still runs
+  EXPECT_GT(fade->coverOpacity(), 90);
+  EXPECT_LT(fade->coverOpacity(), 170);
+
+  // The incoming scene's timers count from the transition start.
+  ASSERT_FALSE(next->fired.empty());
+  EXPECT_EQ(next->fired[0], start + frameReaching(0.1f));
+
+  ASSERT_TRUE(engine.runUntil([] { return !Director::get().isInTransition(); }, 1.0));
+  const uint64_t end = Director::get().getFrameCount();
+  EXPECT_NEAR(double(end - start), d * 60.0, 1.0);
+  EXPECT_EQ(Director::get().getRunningScene(), next->getParent());
+  EXPECT_FALSE(old->isRunning());
+  EXPECT_EQ(old->getParent(), nullptr);  // its scene was released
+  auto scenes = engine.events(events::Kind::Scene);
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[1].details, "NextLayer");
+  EXPECT_EQ(scenes[1].frame, end);
+
+  // Input is back on.
+  log.clear();
+  engine.tap(Vec2(500, 400));
+  engine.back();
+  engine.step();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "input"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "next.back"), 1);
+}
+
+TEST_F(DirectorTest, FadeCoverRisesThenFalls) {
+  Headless engine;
+  engine.run(sceneWith(OrderLayer::create()));
+  TransitionFade* fade = TransitionFade::create(1.0f, sceneWith(NextLayer::create()));
+  fade->retain();
+  Director::get().replaceScene(fade);
+  engine.step();
+  std::vector<int> cover;
+  for (int i = 0; i < 59; ++i) {
+    cover.push_back(fade->coverOpacity());
+    EXPECT_TRUE(Director::get().isInTransition()) << "frame " << i;
+    engine.step();
+  }
+  cover.push_back(fade->coverOpacity());
+  engine.step();
+  int peak = int(std::max_element(cover.begin(), cover.end()) - cover.begin());
+  EXPECT_NEAR(peak, 30, 1);
+  EXPECT_GE(cover[peak], 250);
+  for (int i = 1; i <= peak; ++i) EXPECT_GE(cover[i], cover[i - 1]);
+  for (int i = peak + 1; i < 60; ++i) EXPECT_LE(cover[i], cover[i - 1]);
+  // Float sums of 1/60 may land a frame late.
+  EXPECT_TRUE(engine.runUntil([fade] { return fade->isFinished(); }, 1.0 / 60));
+  fade->release();
+}
+
+TEST_F(DirectorTest, StopAndStartLetNoTimePass) {
+  Headless engine;
+  NextLayer* layer = NextLayer::create();
+  engine.run(sceneWith(layer));
+  layer->scheduleOnce(&NextLayer::counted, 2.0f);
+  engine.runFor(1.0);
+  Director::get().stopAnimation();
+  uint64_t frames = Director::get().getFrameCount();
+  double time = Director::get().getTotalTime();
+  engine.runFor(10.0);
+  EXPECT_EQ(Director::get().getFrameCount(), frames);
+  EXPECT_EQ(Director::get().getTotalTime(), time);
+  EXPECT_TRUE(layer->fired.empty());
+  Director::get().startAnimation();
+  // A long first frame after the pause counts as one ordinary frame.
+  Director::get().mainLoop(9.0f);
+  EXPECT_NEAR(Director::get().getTotalTime(), time + 1.0 / 60, 1e-6);
+  engine.runFor(0.9);
+  EXPECT_TRUE(layer->fired.empty());
+  engine.runFor(0.2);
+  EXPECT_EQ(layer->fired.size(), 1u);
+}
+
+TEST_F(DirectorTest, WindowIsTheDesignSizeAndTouchesConvert) {
+  Headless engine;
+  Director& d = Director::get();
+  EXPECT_EQ(d.getWinSize(), Size(1024, 768));
+  struct Case {
+    Size frame;
+    Vec2 view, gl;
+  };
+  const Case cases[] = {
+      {{1024, 768}, {0, 0}, {0, 768}},
+      {{1024, 768}, {100, 700}, {100, 68}},
+      {{2048, 1536}, {1024, 768}, {512, 384}},
+      {{800, 600}, {800, 600}, {1024, 0}},
+      {{1280, 720}, {640, 360}, {512, 384}},  // exact fit stretches unevenly
+  };
+  for (const Case& c : cases) {
+    if (!engine.hasGL()) d.setFrameSize(c.frame.width, c.frame.height);
+    Vec2 gl = d.convertToGL(c.view);
+    EXPECT_NEAR(gl.x, c.gl.x, 1e-3);
+    EXPECT_NEAR(gl.y, c.gl.y, 1e-3);
+    Vec2 back = d.convertToUI(gl);
+    EXPECT_NEAR(back.x, c.view.x, 1e-3);
+    EXPECT_NEAR(back.y, c.view.y, 1e-3);
+    EXPECT_EQ(d.getWinSize(), Size(1024, 768));
+  }
+}
+
+TEST_F(DirectorTest, RunWithSceneEntersAtOnceAndRecordsTheLayer) {
+  Headless engine;
+  OrderLayer* layer = OrderLayer::create();
+  engine.run(sceneWith(layer));
+  EXPECT_TRUE(layer->isRunning());
+  auto scenes = engine.events(events::Kind::Scene);
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0].details, "OrderLayer");
+}
+
+TEST_F(DirectorTest, ObjectsNobodyKeepsLiveUntilTheFrameEnds) {
+  Headless engine;
+  engine.run(sceneWith(OrderLayer::create()));
+  log.clear();
+  (new Noisy())->autorelease();
+  EXPECT_TRUE(log.empty());
+  engine.step();
+  EXPECT_EQ(log, std::vector<std::string>({"drain"}));
+}
+
+}  // namespace
