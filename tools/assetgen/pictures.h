@@ -1,0 +1,48 @@
+// Pictures: a silhouette made of coloured parts, drawn with cairo into a PNG.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geometry.h"
+#include "manifest.h"
+
+namespace assetgen {
+
+// One filled piece of a picture, in pixels relative to the picture's centre, y up.
+struct Part {
+  Poly poly;
+  int colour = 0;     // 0 fill, 1 fill2, 2 line (dark), 3 white
+  bool solid = true;  // part of the silhouette that a body outline follows
+};
+
+// A picture row, read and checked.
+struct PictureSpec {
+  int w = 0, h = 0;
+  std::string shape;
+  double fill[3] = {1, 1, 1}, fill2[3] = {1, 1, 1}, line[3] = {0.3, 0.3, 0.3};
+  std::string label;
+  int frame = 0, frames = 0;
+  std::string anim;
+  double alpha = 1;
+  double font = 0;  // label size in pixels; 0 picks one that fits
+  Poly poly;        // for shape=poly
+};
+
+// "WxH" with both sides whole numbers 1..4096; false otherwise.
+bool parseSize(const std::string& text, int& w, int& h);
+// Whether a shape= or anim= value is one the drawing knows.
+bool isKnownShape(const std::string& shape);
+bool isKnownAnim(const std::string& anim);
+
+// Reads a picture row that loadManifest accepted (an unchecked row gives unspecified values).
+PictureSpec pictureSpec(const Row& row);
+
+// The coloured parts of a picture; the solid ones are its silhouette.
+std::vector<Part> pictureParts(const PictureSpec& spec);
+
+// Draws the picture and encodes it as PNG into `png`.
+bool renderPicture(const PictureSpec& spec, std::vector<uint8_t>& png, std::string& error);
+
+}  // namespace assetgen
