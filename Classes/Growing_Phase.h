@@ -1,0 +1,36 @@
+// Level 1: sow, grow and harvest five kinds of vegetable in twelve holes (free play).
+#pragma once
+
+#include "engine/layer.h"
+
+namespace engine {
+class Scene;
+}
+
+class Growing_Phase : public engine::Layer {
+public:
+    // A new scene holding one new layer of level 1 (autoreleased); only the level map's
+    // card enters it.
+    static engine::Scene* scene();
+    // The layer (autoreleased), or null when set-up fails.
+    static Growing_Phase* create();
+    bool init() override;
+
+    // Level content: the per-frame update and the touch handlers go here.
+
+    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
+    void keyBackClicked() override;
+
+    // The banner squeeze: at once on set-up, animated when the host reports a new room.
+    void ScaleMyView_Init();
+    void ScaleMyView(float dt);
+
+    // Level content: the level's own steps go here, in the order they run.
+
+protected:
+    Growing_Phase() = default;
+    ~Growing_Phase() override;
+
+private:
+    // Level content: the level's state members go here.
+};

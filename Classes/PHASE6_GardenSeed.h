@@ -1,0 +1,39 @@
+// Level 6: sow, rake and water a field, sort the leaves and mow the lawn.
+#pragma once
+
+#include "engine/layer.h"
+
+namespace engine {
+class Scene;
+}
+
+class PHASE6_GardenSeed : public engine::Layer {
+public:
+    // A new scene holding one new layer of level 6 (autoreleased); only the level map's
+    // card enters it.
+    static engine::Scene* scene();
+    // The layer (autoreleased), or null when set-up fails.
+    static PHASE6_GardenSeed* create();
+    bool init() override;
+
+    // Level content: the per-frame update and the touch handlers go here.
+
+    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
+    void keyBackClicked() override;
+
+    // The banner squeeze: at once on set-up, animated when the host reports a new room.
+    void ScaleMyView_Init();
+    void ScaleMyView(float dt);
+
+    // One-shot end of the level: the level map through a 0.5 s fade.
+    void Redirect_Scene();
+
+    // Level content: the level's own steps go here, in the order they run.
+
+protected:
+    PHASE6_GardenSeed() = default;
+    ~PHASE6_GardenSeed() override;
+
+private:
+    // Level content: the level's state members go here.
+};

@@ -1,0 +1,34 @@
+// The first scene of a run: one full-screen picture for two seconds.
+#pragma once
+
+#include "engine/layer.h"
+
+namespace engine {
+class Scene;
+class Sprite;
+}
+
+class SplashScreen : public engine::Layer {
+public:
+    // A new scene holding one new splash layer (autoreleased).
+    static engine::Scene* scene();
+    // The layer (autoreleased), or null when set-up fails.
+    static SplashScreen* create();
+    bool init() override;
+
+    // One-shot, 2.0 s after set-up: shows the host's "more" button, starts the music and
+    // replaces the scene with the title, without a transition.
+    void RunMyScene();
+
+    // Touches are on but change nothing here.
+    void touchesBegan(const engine::TouchSet& touches) override;
+    void touchesMoved(const engine::TouchSet& touches) override;
+    void touchesEnded(const engine::TouchSet& touches) override;
+
+protected:
+    SplashScreen() = default;
+    ~SplashScreen() override = default;
+
+private:
+    engine::Sprite* picture = nullptr;
+};

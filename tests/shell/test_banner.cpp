@@ -1,0 +1,117 @@
+// The banner squeeze: the screen on view animates to the host's new room about the right edge,
+// a screen entered later starts there at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <tuple>
+
+#include "Globals.h"
+#include "engine/director.h"
+#include "engine/layer.h"
+#include "engine/scene.h"
+#include "engine/transition.h"
+#include "tests/support/game_driver.h"
+
+using tbtest::GameDriver;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct BannerCase {
+    const char* name;
+    const char* before;  // a room reported and applied first, or nullptr
+    const char* text;
+    float scalePixels;
+    bool bottomAnchor;  // banner at the top: the screen keeps its bottom edge
+    float startScaleY;
+    float endScaleY;
+};
+
+const BannerCase kRooms[] = {
+    {"Room91", nullptr, "91", 92.0f, false, 1.0f, 0.92f},
+    {"RoomMinus93", nullptr, "-93", -92.0f, true, 1.0f, 0.92f},
+    {"Room99AfterRoom91", "91", "99", 100.0f, false, 0.92f, 1.0f},
+};
+
+enum class Screen { LevelMap, Level };
+
+// The layer of the scene a running fade is bringing in (it was just set up).
+engine::Layer* incomingLayer()
+{
+    auto* t = dynamic_cast<engine::TransitionScene*>(engine::Director::get().getRunningScene());
+    return t && t->getInScene() ? t->getInScene()->firstLayer() : nullptr;
+}
+
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(Screen s, std::ostream* os) { *os << (s == Screen::LevelMap ? "level map" : "level"); }
+
+class BannerSqueeze : public ::testing::TestWithParam<std::tuple<BannerCase, Screen>> {};
+
+TEST_P(BannerSqueeze, ScreenOnViewAnimatesAndTheNextStartsThere)
+{
+    const BannerCase& c = std::get<0>(GetParam());
+    const Screen screen = std::get<1>(GetParam());
+    GameDriver d;
+    ASSERT_TRUE(screen == Screen::LevelMap ? d.goToLevelMap() : d.enterLevel(8));
+    if (c.before) {
+        d.scaleMyView(c.before);
+        d.runFor(1.0);
+    }
+    engine::Layer* layer = d.layer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NEAR(layer->getScaleY(), c.startScaleY, 1e-5);
+
+    d.scaleMyView(c.text);
+    d.step();
+    EXPECT_FLOAT_EQ(ScalePixels, c.scalePixels);
+    EXPECT_FALSE(IsScaleWithAnimation);
+    EXPECT_EQ(layer->getAnchorPoint(), engine::Vec2(0.5f, c.bottomAnchor ? 0.0f : 1.0f));
+
+    // Half way through the 0.5 s the scale lies between the two rooms.
+    d.runFor(0.25);
+    const float mid = layer->getScaleY();
+    EXPECT_GT(mid, std::min(c.startScaleY, c.endScaleY) + 1e-3f);
+    EXPECT_LT(mid, std::max(c.startScaleY, c.endScaleY) - 1e-3f);
+
+    d.runFor(0.25 + 2 * kFrame);
+    EXPECT_NEAR(layer->getScaleY(), c.endScaleY, 1e-5);
+    EXPECT_FLOAT_EQ(layer->getScaleX(), 1.0f);
+    EXPECT_EQ(layer->getPosition(), engine::Vec2(0.0f, 0.0f));
+    // The pivot edge stays where it was; the other edge moves in.
+    const engine::Vec2 bottom = layer->convertToWorldSpace(engine::Vec2(512.0f, 0.0f));
+    const engine::Vec2 top = layer->convertToWorldSpace(engine::Vec2(512.0f, 768.0f));
+    if (c.bottomAnchor) {
+        EXPECT_NEAR(bottom.y, 0.0f, 1e-3);
+        EXPECT_NEAR(top.y, 768.0f * c.endScaleY, 1e-2);
+    } else {
+        EXPECT_NEAR(top.y, 768.0f, 1e-3);
+        EXPECT_NEAR(bottom.y, 768.0f * (1.0f - c.endScaleY), 1e-2);
+    }
+
+    // The next screen: from the map a level, from a level the map. It starts squeezed, at once.
+    if (screen == Screen::LevelMap) {
+        ASSERT_TRUE(d.runUntil([&] { return layer->isTouchEnabled(); }, 3.0));
+        engine::Node* card = d.byTexture("GARDEN_6view.png").front();
+        d.tap(GameDriver::worldCenter(card));
+    } else {
+        d.back();
+    }
+    ASSERT_TRUE(d.runUntil([] { return incomingLayer() != nullptr; }, 2.0));
+    engine::Layer* next = incomingLayer();
+    EXPECT_NEAR(next->getScaleY(), c.endScaleY, 1e-5);
+    EXPECT_EQ(next->getAnchorPoint(), engine::Vec2(0.5f, c.bottomAnchor ? 0.0f : 1.0f));
+    EXPECT_EQ(next->getNumberOfRunningActions(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, BannerSqueeze,
+    ::testing::Combine(::testing::ValuesIn(kRooms), ::testing::Values(Screen::LevelMap, Screen::Level)),
+    [](const ::testing::TestParamInfo<std::tuple<BannerCase, Screen>>& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == Screen::LevelMap ? "_OnTheLevelMap" : "_InALevel");
+    });
+
+}  // namespace
