@@ -35,13 +35,14 @@ namespace {
 using engine::Vec2;
 
 // Pictures the benchmarks load, written once into a scratch resources folder.
+std::string g_dir;
+
 void prepareResources() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (!g_dir.empty()) return;
     char tmpl[] = "/tmp/tb-bench-XXXXXX";
     if (!mkdtemp(tmpl)) std::abort();
-    const std::string dir = std::string(tmpl) + "/";
+    g_dir = std::string(tmpl) + "/";
+    const std::string& dir = g_dir;
     engine::FileUtils::get().setResourcesDir(dir);
     engine::FileUtils::get().setWritableDir(dir);
     engine::Image dot;
@@ -194,6 +195,19 @@ void SceneReplace(benchmark::State& state) {
 }
 BENCHMARK(SceneReplace)->Unit(benchmark::kMicrosecond);
 
+void removeResources() {
+    if (g_dir.empty()) return;
+    for (const char* name : {"dot.png", "spark.png"}) unlink((g_dir + name).c_str());
+    rmdir(g_dir.c_str());
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    removeResources();
+    return 0;
+}

@@ -204,7 +204,8 @@ void InputDispatcher::dispatch(Phase phase, const TouchSet& touches) {
     for (const Targeted& h : targeted) {
       if (phase == Phase::Began) {
         if (h.handler->touchBegan(touch)) {
-          if (!claims(h.handler, touch)) {
+          // A handler that left during this event keeps no claim past it.
+          if (hasTargetedHandler(h.handler) && !claims(h.handler, touch)) {
             touch->retain();
             claims_.push_back({h.handler, touch});
           }

@@ -168,7 +168,7 @@ class InputDispatcher {
 // Host input waiting for the next frame. Thread-safe: any thread may push; the director drains
 // it at the start of each frame. Pointer ids are the host's; the queue maps them to touch slots.
 // Moves are coalesced: one moved event per frame carries every finger's latest location (a
-// move is flushed early only when that finger lifts in the same frame).
+// pending move goes out early only when its finger lifts, or a back key comes, in that frame).
 class InputQueue {
  public:
   InputQueue();

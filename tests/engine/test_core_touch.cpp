@@ -343,6 +343,33 @@ TEST_F(TouchTest, MenusRefuseTouchesWhenOff) {
   }
 }
 
+TEST_F(TouchTest, ACancelledMenuTouchUnselectsWithoutFiring) {
+  Menu* menu = menuAt(layer, "play", Vec2(500, 400));
+  auto* item = static_cast<MenuItem*>(menu->getChildren()[0]);
+  engine.down(1, Vec2(500, 400));
+  engine.step();
+  EXPECT_TRUE(item->isSelected());
+  engine.cancel(1, Vec2(500, 400));
+  engine.step();
+  EXPECT_FALSE(item->isSelected());
+  EXPECT_EQ(menu->getState(), Menu::State::Waiting);
+  EXPECT_TRUE(log.empty());
+  engine.tap(Vec2(500, 400));  // and it takes the next tap
+  EXPECT_EQ(log, std::vector<std::string>({"play.fired"}));
+}
+
+TEST_F(TouchTest, ALayerRemovedByItsOwnHandlerIsSafe) {
+  RecLayer* doomed = RecLayer::create();
+  doomed->name = "doomed";
+  scene->addChild(doomed);
+  doomed->onBegan = [&](const TouchSet&) { doomed->removeFromParent(); };  // last reference
+  engine.down(1, Vec2(100, 100));
+  engine.step();
+  engine.move(1, Vec2(110, 100));
+  engine.step();
+  EXPECT_EQ(log, std::vector<std::string>({"layer.began 0", "doomed.began 0", "layer.moved 0"}));
+}
+
 TEST_F(TouchTest, EqualPriorityMenusServeTheTopMostFirst) {
   // A full-screen blocker and a pop-up button above it.
   Menu* blocker = Menu::create(button("blocker", Vec2(512, 384)));
