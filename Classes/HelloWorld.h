@@ -18,6 +18,8 @@ public:
     static engine::Scene* scene();
     // The layer (autoreleased), or null when set-up fails.
     static HelloWorld* create();
+    // Set-up: the host's pop-up on, globals for the title, the layout, the music state, the
+    // language rule, the timed entry. Called once by create().
     bool init() override;
 
     // Timed steps of the entry and the ambient animations, in the order they first run.
@@ -59,7 +61,7 @@ public:
     // Closes the language overlay, else the settings pop-up, else asks the host to exit.
     void keyBackClicked() override;
 
-    // Pop-up states.
+    // States of the settings pop-up; popUpState() reads the current one (tests).
     static constexpr int kPopUpOpen = 0;
     static constexpr int kPopUpClosed = 1;
     int popUpState() const { return popUp_state; }

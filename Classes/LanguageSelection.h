@@ -19,6 +19,8 @@ public:
     // keeps it in `multi` (title) or `multi2` (level map); those pointers are cleared when the
     // overlay is destroyed.
     static LanguageSelection* create();
+    // Set-up: the host's home-screen pop-up off and its "more" button hidden, touches on, the box
+    // built. Called once by create().
     bool init() override;
 
     // Callback of every item; decides by the item's tag (1001 close, 0..10 a language,

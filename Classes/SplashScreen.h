@@ -14,6 +14,7 @@ public:
     static engine::Scene* scene();
     // The layer (autoreleased), or null when set-up fails.
     static SplashScreen* create();
+    // Set-up: the picture, and RunMyScene once after 2.0 s. Called once by create().
     bool init() override;
 
     // One-shot, 2.0 s after set-up: shows the host's "more" button, starts the music and

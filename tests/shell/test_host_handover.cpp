@@ -151,7 +151,9 @@ TEST(HostThreads, BannerAndNoticesCrossToTheLoopSafely)
     game.step();
     EXPECT_FLOAT_EQ(ScalePixels, 10.0f);
     // On a slow run the loop may reach the title, which applies the room and lowers the flag.
-    if (game.layerClass() == "SplashScreen") EXPECT_TRUE(IsScaleWithAnimation);
+    if (game.layerClass() == "SplashScreen") {
+        EXPECT_TRUE(IsScaleWithAnimation);
+    }
     EXPECT_EQ(messageBoxes(game, "AdColony ad Available"), kRounds / 10);
     EXPECT_EQ(messageBoxes(game, "AdColony Video Compelte"), kRounds / 10);
     engine::Storage::get().reload();

@@ -196,6 +196,9 @@ TEST(TitleEntry, MusicOffLeavesTheNotesParkedAndTheRadioStill)
     ASSERT_TRUE(reachTitle(game));
     game.runFor(1.0);
     expectAt(particles(game, "colorfullNotes.plist"), Vec2(100000, 100000), "notes");
+    // The spoken title is not music: it plays all the same.
+    game.runFor(1.2);
+    EXPECT_EQ(countOf(game.sounds(), "tindlebrook.mp3"), 1);
     Node* radio = node(game, "MAIN_pk-radio.png");
     ASSERT_NE(radio, nullptr);
     EXPECT_EQ(radio->getNumberOfRunningActions(), 0u);
@@ -216,6 +219,36 @@ TEST(TitleEntry, MusicOnPlacesTheNotesOnThePulsingRadio)
     Node* radio = node(game, "MAIN_pk-radio.png");
     EXPECT_GT(radio->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(engine::Audio::get().isBackgroundMusicPaused());
+}
+
+// ---- the banner squeeze ----
+
+TEST(TitleBanner, AnimatesToANewRoomAboutItsTopEdge)
+{
+    GameDriver game;
+    ASSERT_TRUE(reachTitle(game));
+    HelloWorld* title = titleLayer(game);
+    EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 1.0f));
+    EXPECT_FLOAT_EQ(title->getScaleY(), 1.0f);
+    game.scaleMyView("91");
+    game.step(2);
+    EXPECT_GT(title->getScaleY(), 0.92f);  // animating, not set at once
+    game.runFor(0.6);
+    EXPECT_FLOAT_EQ(title->getScaleY(), 0.92f);
+    EXPECT_FLOAT_EQ(title->getScaleX(), 1.0f);
+    EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 1.0f));
+    EXPECT_FALSE(IsScaleWithAnimation);
+}
+
+TEST(TitleBanner, ARoomReportedDuringTheSplashIsAppliedAtOnce)
+{
+    GameDriver game;
+    game.scaleMyView("-93");
+    ASSERT_TRUE(reachTitle(game));
+    HelloWorld* title = titleLayer(game);
+    EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 0.0f));
+    EXPECT_FLOAT_EQ(title->getScaleY(), 0.92f);
+    EXPECT_FALSE(IsScaleWithAnimation);
 }
 
 // ---- the language the title shows ----
@@ -631,4 +664,26 @@ TEST(TitleScenery, TheHouseJelliesAgainFromItsRestingScale)
     EXPECT_GT(house->getScaleX(), 0.9f);  // first step is towards 1.1
     game.runFor(0.6);
     EXPECT_FLOAT_EQ(house->getScaleX(), 0.9f);
+}
+
+// ---- drawn ----
+
+TEST(TitleDrawn, DrawsTheEntryAndTheOverlay)
+{
+    GameDriver::Options options;
+    options.gl = true;
+    GameDriver game(options);
+    if (!game.hasGL()) {
+        GTEST_SKIP() << "no offscreen GL here";
+    }
+    ASSERT_TRUE(reachTitle(game));
+    game.runFor(1.0);
+    // Straight into the overlay, drawn over the title.
+    HelloWorld* title = titleLayer(game);
+    title->Setting_Action(nullptr);
+    game.runFor(0.3);
+    title->Multi_Lang_Action(nullptr);
+    game.runFor(0.5);
+    EXPECT_NE(overlayOn(title), nullptr);
+    EXPECT_EQ(game.layerClass(), "HelloWorld");
 }
