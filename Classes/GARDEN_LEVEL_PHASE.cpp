@@ -203,7 +203,7 @@ void GARDEN_LEVEL_PHASE::Back_Btn_Effect()
 
 void GARDEN_LEVEL_PHASE::Back_Btn_Action()
 {
-    fadeTo(HelloWorld::scene());
+    fadeTo(&HelloWorld::scene);
 }
 
 void GARDEN_LEVEL_PHASE::Multi_Mini_Effects()
@@ -262,23 +262,25 @@ void GARDEN_LEVEL_PHASE::recordTouch(const TouchSet& touches)
         touch_point = convertTouchToNodeSpace(touches.front());
 }
 
-void GARDEN_LEVEL_PHASE::fadeTo(Scene* scene)
+void GARDEN_LEVEL_PHASE::fadeTo(SceneMaker make)
 {
-    Director::get().replaceScene(TransitionFade::create(0.5f, scene));
+    if (!LevelFrame::canLeave())
+        return;
+    Director::get().replaceScene(TransitionFade::create(0.5f, make()));
 }
 
-void GARDEN_LEVEL_PHASE::Goto_Phase1() { fadeTo(Growing_Phase::scene()); }
-void GARDEN_LEVEL_PHASE::Goto_Phase2() { fadeTo(Garden_PH2::scene()); }
-void GARDEN_LEVEL_PHASE::Goto_Phase3() { fadeTo(EATING_PHASE::scene()); }
-void GARDEN_LEVEL_PHASE::Goto_Phase4() { fadeTo(View_4::scene()); }
-void GARDEN_LEVEL_PHASE::Goto_Phase5() { fadeTo(FERTILISER_PHASE::scene()); }
-void GARDEN_LEVEL_PHASE::Goto_Phase6() { fadeTo(PHASE6_GardenSeed::scene()); }
-void GARDEN_LEVEL_PHASE::Goto_Phase7() { fadeTo(Garden_PH7::scene()); }
-void GARDEN_LEVEL_PHASE::Goto_Phase8() { fadeTo(GARBAUGE_COLLECTOR::scene()); }
-void GARDEN_LEVEL_PHASE::Goto_Phase9() { fadeTo(Juice_maker::scene()); }
-void GARDEN_LEVEL_PHASE::Goto_Phase10() { fadeTo(Garden_PH100::scene()); }
-void GARDEN_LEVEL_PHASE::Goto_Phase11() { fadeTo(PHASE11_PizzaMaker::scene()); }
-void GARDEN_LEVEL_PHASE::Goto_Phase12() { fadeTo(TOOL_ARRENGE::scene()); }
+void GARDEN_LEVEL_PHASE::Goto_Phase1() { fadeTo(&Growing_Phase::scene); }
+void GARDEN_LEVEL_PHASE::Goto_Phase2() { fadeTo(&Garden_PH2::scene); }
+void GARDEN_LEVEL_PHASE::Goto_Phase3() { fadeTo(&EATING_PHASE::scene); }
+void GARDEN_LEVEL_PHASE::Goto_Phase4() { fadeTo(&View_4::scene); }
+void GARDEN_LEVEL_PHASE::Goto_Phase5() { fadeTo(&FERTILISER_PHASE::scene); }
+void GARDEN_LEVEL_PHASE::Goto_Phase6() { fadeTo(&PHASE6_GardenSeed::scene); }
+void GARDEN_LEVEL_PHASE::Goto_Phase7() { fadeTo(&Garden_PH7::scene); }
+void GARDEN_LEVEL_PHASE::Goto_Phase8() { fadeTo(&GARBAUGE_COLLECTOR::scene); }
+void GARDEN_LEVEL_PHASE::Goto_Phase9() { fadeTo(&Juice_maker::scene); }
+void GARDEN_LEVEL_PHASE::Goto_Phase10() { fadeTo(&Garden_PH100::scene); }
+void GARDEN_LEVEL_PHASE::Goto_Phase11() { fadeTo(&PHASE11_PizzaMaker::scene); }
+void GARDEN_LEVEL_PHASE::Goto_Phase12() { fadeTo(&TOOL_ARRENGE::scene); }
 
 void GARDEN_LEVEL_PHASE::Multi_Lang_Action(Node*)
 {

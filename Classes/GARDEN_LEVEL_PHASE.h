@@ -74,7 +74,9 @@ private:
     void recordTouch(const engine::TouchSet& touches);
     void languageButtonPulse();
     static void squashAndTurn(engine::Sprite* sprite);
-    static void fadeTo(engine::Scene* scene);
+    using SceneMaker = engine::Scene* (*)();
+    // The next screen through a 0.5 s fade; nothing while a fade runs already.
+    static void fadeTo(SceneMaker make);
 
     engine::Sprite* background = nullptr;
     engine::Sprite* transparent = nullptr;

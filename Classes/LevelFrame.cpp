@@ -71,6 +71,8 @@ void LevelFrame::backKey()
 
 void LevelFrame::leaveWithClick(float fadeSeconds)
 {
+    if (!canLeave())
+        return;
     // The map stops every effect when it is built: build it first, so the click survives.
     engine::Scene* map = GARDEN_LEVEL_PHASE::scene();
     engine::Audio::get().stopAllEffects();
@@ -80,6 +82,8 @@ void LevelFrame::leaveWithClick(float fadeSeconds)
 
 void LevelFrame::goToLevelMap(float fadeSeconds)
 {
+    if (!canLeave())
+        return;
     replaceWith(GARDEN_LEVEL_PHASE::scene(), fadeSeconds);
 }
 
@@ -89,6 +93,14 @@ void LevelFrame::replaceWith(engine::Scene* map, float fadeSeconds)
         engine::Director::get().replaceScene(engine::TransitionFade::create(fadeSeconds, map));
     else
         engine::Director::get().replaceScene(map);
+}
+
+bool LevelFrame::canLeave()
+{
+    if (!engine::Director::get().isInTransition())
+        return true;
+    engine::log("%s", "a scene change while a fade runs is dropped");
+    return false;
 }
 
 void LevelFrame::setOverlayVisible(engine::Node* layer, bool visible)

@@ -7,6 +7,7 @@
 namespace engine {
 class Layer;
 class Node;
+class Scene;
 }
 
 class Setting_Button;
@@ -51,9 +52,17 @@ public:
     // running scene with the level map through a 1.0 s fade.
     static void backKey();
     // Replaces the running scene with a new level map through a fade of fadeSeconds, or a plain
-    // replace when fadeSeconds is 0.
+    // replace when fadeSeconds is 0. Does nothing while a fade runs (see canLeave).
     static void goToLevelMap(float fadeSeconds);
+    // The menu button's way out: stops all effects, clicks, then goToLevelMap(fadeSeconds).
+    static void leaveWithClick(float fadeSeconds);
+    // False while a fade runs: the first scene change wins, and a later one must not even build
+    // its scene (a set-up talks to the host and writes the globals).
+    static bool canLeave();
 
     // Shows or hides the layer's child with tag 900 (levels hide it while a finger drags).
     static void setOverlayVisible(engine::Node* layer, bool visible);
+
+private:
+    static void replaceWith(engine::Scene* map, float fadeSeconds);
 };

@@ -131,9 +131,7 @@ void Setting_Button::func_setting_action(Node*)
 void Setting_Button::func_menu_action(Node*)
 {
     jelly(menu_item);
-    Audio::get().stopAllEffects();
-    Audio::get().playEffect(kClick);
-    LevelFrame::goToLevelMap(LevelFrame::kLevelEndFade);
+    LevelFrame::leaveWithClick(LevelFrame::kLevelEndFade);
 }
 
 void Setting_Button::func_sound_action(Node*)

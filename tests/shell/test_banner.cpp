@@ -10,6 +10,7 @@
 #include "Globals.h"
 #include "engine/director.h"
 #include "engine/layer.h"
+#include "engine/menu.h"
 #include "engine/scene.h"
 #include "engine/transition.h"
 #include "tests/support/game_driver.h"
@@ -36,7 +37,7 @@ const BannerCase kRooms[] = {
     {"Room99AfterRoom91", "91", "99", 100.0f, false, 0.92f, 1.0f},
 };
 
-enum class Screen { LevelMap, Level };
+enum class Screen { Title, LevelMap, Level };
 
 // The layer of the scene a running fade is bringing in (it was just set up).
 engine::Layer* incomingLayer()
@@ -46,7 +47,8 @@ engine::Layer* incomingLayer()
 }
 
 void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
-void PrintTo(Screen s, std::ostream* os) { *os << (s == Screen::LevelMap ? "level map" : "level"); }
+const char* const kScreenNames[] = {"_OnTheTitle", "_OnTheLevelMap", "_InALevel"};
+void PrintTo(Screen s, std::ostream* os) { *os << kScreenNames[static_cast<int>(s)] + 1; }
 
 class BannerSqueeze : public ::testing::TestWithParam<std::tuple<BannerCase, Screen>> {};
 
@@ -55,7 +57,11 @@ TEST_P(BannerSqueeze, ScreenOnViewAnimatesAndTheNextStartsThere)
     const BannerCase& c = std::get<0>(GetParam());
     const Screen screen = std::get<1>(GetParam());
     GameDriver d;
-    ASSERT_TRUE(screen == Screen::LevelMap ? d.goToLevelMap() : d.enterLevel(8));
+    switch (screen) {
+    case Screen::Title: ASSERT_TRUE(d.waitForLayer("HelloWorld", 5.0)); break;
+    case Screen::LevelMap: ASSERT_TRUE(d.goToLevelMap()); break;
+    case Screen::Level: ASSERT_TRUE(d.enterLevel(8)); break;
+    }
     if (c.before) {
         d.scaleMyView(c.before);
         d.runFor(1.0);
@@ -91,15 +97,19 @@ TEST_P(BannerSqueeze, ScreenOnViewAnimatesAndTheNextStartsThere)
         EXPECT_NEAR(bottom.y, 768.0f * (1.0f - c.endScaleY), 1e-2);
     }
 
-    // The next screen: from the map a level, from a level the map. It starts squeezed, at once.
-    if (screen == Screen::LevelMap) {
+    // The next screen: from the title the map, from the map a level, from a level the map. It
+    // starts squeezed, at once.
+    if (screen == Screen::Title) {
+        ASSERT_TRUE(d.tapWhenSteady(
+            [&]() -> engine::Node* { return d.menuItemByTexture("MAIN_play-button.png"); }));
+    } else if (screen == Screen::LevelMap) {
         ASSERT_TRUE(d.runUntil([&] { return layer->isTouchEnabled(); }, 3.0));
         engine::Node* card = d.byTexture("GARDEN_6view.png").front();
         d.tap(GameDriver::worldCenter(card));
     } else {
         d.back();
     }
-    ASSERT_TRUE(d.runUntil([] { return incomingLayer() != nullptr; }, 2.0));
+    ASSERT_TRUE(d.runUntil([] { return incomingLayer() != nullptr; }, 2.5));
     engine::Layer* next = incomingLayer();
     EXPECT_NEAR(next->getScaleY(), c.endScaleY, 1e-5);
     EXPECT_EQ(next->getAnchorPoint(), engine::Vec2(0.5f, c.bottomAnchor ? 0.0f : 1.0f));
@@ -108,10 +118,11 @@ TEST_P(BannerSqueeze, ScreenOnViewAnimatesAndTheNextStartsThere)
 
 INSTANTIATE_TEST_SUITE_P(
     Rooms, BannerSqueeze,
-    ::testing::Combine(::testing::ValuesIn(kRooms), ::testing::Values(Screen::LevelMap, Screen::Level)),
+    ::testing::Combine(::testing::ValuesIn(kRooms),
+                       ::testing::Values(Screen::Title, Screen::LevelMap, Screen::Level)),
     [](const ::testing::TestParamInfo<std::tuple<BannerCase, Screen>>& info) {
         return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == Screen::LevelMap ? "_OnTheLevelMap" : "_InALevel");
+               kScreenNames[static_cast<int>(std::get<1>(info.param))];
     });
 
 }  // namespace

@@ -8,7 +8,16 @@
 #include <vector>
 
 #include "Globals.h"
+#include "EATING_PHASE.h"
+#include "GARBAUGE_COLLECTOR.h"
+#include "Garden_PH100.h"
+#include "Garden_PH2.h"
+#include "Garden_PH7.h"
+#include "Juice_maker.h"
 #include "PHASE11_HotPizza.h"
+#include "PHASE6_GardenSeed.h"
+#include "TOOL_ARRENGE.h"
+#include "View_4.h"
 #include "Setting_Button.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -23,6 +32,30 @@ using tbtest::GameDriver;
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// Time of the last click; checks that every effect was stopped before it and nothing stops it
+// afterwards in the events recorded so far.
+double clickAfterStop(const GameDriver& d)
+{
+    std::vector<engine::events::Event> audio;
+    for (const engine::events::Event& e : d.events())
+        if (e.kind == Kind::Stop || e.kind == Kind::Sound)
+            audio.push_back(e);
+    int click = -1;
+    for (int i = static_cast<int>(audio.size()) - 1; i >= 0 && click < 0; --i)
+        if (audio[i].kind == Kind::Sound && audio[i].details == "OTHER BUTTON.mp3")
+            click = i;
+    EXPECT_GE(click, 0) << "no click";
+    if (click < 0)
+        return -1.0;
+    bool stopped = false;
+    for (int i = 0; i < click; ++i)
+        stopped = stopped || (audio[i].kind == Kind::Stop && audio[i].details == "all");
+    EXPECT_TRUE(stopped) << "effects were not stopped before the click";
+    for (size_t i = click + 1; i < audio.size(); ++i)
+        EXPECT_NE(audio[i].kind, Kind::Stop) << "the click is cut at once";
+    return audio[click].time;
+}
 
 struct FrameCase {
     int card;  // 0: the oven, entered from the pizza maker through its scene()
@@ -105,17 +138,8 @@ TEST_P(FrameOfEveryLevel, BackKeyStopsEffectsClicksAndFadesToTheMapInOneSecond)
 
     d.back();
     d.step();
-    std::vector<engine::events::Event> audio;
-    for (const engine::events::Event& e : d.events())
-        if (e.kind == Kind::Stop || e.kind == Kind::Sound)
-            audio.push_back(e);
-    ASSERT_GE(audio.size(), 2u);
-    EXPECT_EQ(audio[0].kind, Kind::Stop);
-    EXPECT_EQ(audio[0].details, "all");
-    EXPECT_EQ(audio[1].kind, Kind::Sound);
-    EXPECT_EQ(audio[1].details, "OTHER BUTTON.mp3");
+    const double pressed = clickAfterStop(d);
     EXPECT_FALSE(engine::Audio::get().isEffectPlaying(loop));
-    const double pressed = audio[1].time;
 
     ASSERT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 3.0));
     std::optional<double> shown;
@@ -186,5 +210,91 @@ TEST(LevelFrameTouches, SharedOverlayPointersFollowTheirLevel)
         EXPECT_EQ(*k.global, nullptr);
     }
 }
+
+}  // namespace
+
+namespace {
+
+struct EndCase {
+    int card;  // 0: the oven
+    const char* layerClass;
+    void (*end)(engine::Layer* level);  // calls the class's end member
+    float fade;                         // 0: plain replace
+};
+
+template <class L, void (L::*member)()>
+void callEnd(engine::Layer* level)
+{
+    (static_cast<L*>(level)->*member)();
+}
+
+const EndCase kEnds[] = {
+    {2, "Garden_PH2", &callEnd<Garden_PH2, &Garden_PH2::ReplaceScene>, 0.0f},
+    {3, "EATING_PHASE", &callEnd<EATING_PHASE, &EATING_PHASE::Redirect_Scene>, 0.5f},
+    {4, "View_4", &callEnd<View_4, &View_4::Redirect_scene>, 0.5f},
+    {6, "PHASE6_GardenSeed", &callEnd<PHASE6_GardenSeed, &PHASE6_GardenSeed::Redirect_Scene>, 0.5f},
+    {7, "Garden_PH7", &callEnd<Garden_PH7, &Garden_PH7::GameComplete>, 0.5f},
+    {8, "GARBAUGE_COLLECTOR", &callEnd<GARBAUGE_COLLECTOR, &GARBAUGE_COLLECTOR::go_to_next_phase>, 0.5f},
+    {9, "Juice_maker", &callEnd<Juice_maker, &Juice_maker::go_to_next_phase>, 0.5f},
+    {10, "Garden_PH100", &callEnd<Garden_PH100, &Garden_PH100::Redirect_Scene>, 0.5f},
+    {0, "PHASE11_HotPizza", &callEnd<PHASE11_HotPizza, &PHASE11_HotPizza::Redirect_Scene>, 0.5f},
+    {12, "TOOL_ARRENGE", &callEnd<TOOL_ARRENGE, &TOOL_ARRENGE::go_to_next_phase>, 0.5f},
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.layerClass; }
+
+std::optional<double> lastMapShown(const GameDriver& d)
+{
+    std::optional<double> shown;
+    for (const engine::events::Event& e : d.events(Kind::Scene))
+        if (e.details == "GARDEN_LEVEL_PHASE")
+            shown = e.time;
+    return shown;
+}
+
+class LevelEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(LevelEnd, EndMemberReturnsToTheMapWithItsTransition)
+{
+    const EndCase& c = GetParam();
+    GameDriver d;
+    ASSERT_TRUE(enter(d, FrameCase{c.card, c.layerClass, 0, 0}));
+    d.clearEvents();
+    const double called = d.totalTime();
+    c.end(d.layer());
+    ASSERT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 2.0));
+    std::optional<double> shown = lastMapShown(d);
+    ASSERT_TRUE(shown);
+    // A plain replace shows the map on the next frame.
+    EXPECT_NEAR(*shown - called, c.fade > 0.0f ? c.fade : kFrame, 2.5 * kFrame);
+    EXPECT_EQ(d.hostCallCount("showInterstitialAd"), 1);
+}
+
+// The back key came first: its fade wins, and the map is built once.
+TEST_P(LevelEnd, EndMemberDuringTheBackKeyFadeChangesNothing)
+{
+    const EndCase& c = GetParam();
+    GameDriver d;
+    ASSERT_TRUE(enter(d, FrameCase{c.card, c.layerClass, 0, 0}));
+    d.clearEvents();
+    d.back();
+    d.step();
+    const double pressed = clickAfterStop(d);
+    d.runFor(0.3);
+    ASSERT_TRUE(engine::Director::get().isInTransition());
+    c.end(d.layer());
+    ASSERT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 2.0));
+    d.runFor(1.0);
+    std::optional<double> shown = lastMapShown(d);
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(*shown - pressed, 1.0, 2.5 * kFrame);
+    EXPECT_EQ(d.hostCallCount("showInterstitialAd"), 1);
+    EXPECT_EQ(d.events(Kind::Scene).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevelWithAnEnd, LevelEnd, ::testing::ValuesIn(kEnds),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                             return std::string(info.param.layerClass);
+                         });
 
 }  // namespace

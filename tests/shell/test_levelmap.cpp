@@ -24,6 +24,30 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// Time of the last click; checks that every effect was stopped before it and nothing stops it
+// afterwards in the events recorded so far.
+double clickAfterStop(const GameDriver& d)
+{
+    std::vector<engine::events::Event> audio;
+    for (const engine::events::Event& e : d.events())
+        if (e.kind == Kind::Stop || e.kind == Kind::Sound)
+            audio.push_back(e);
+    int click = -1;
+    for (int i = static_cast<int>(audio.size()) - 1; i >= 0 && click < 0; --i)
+        if (audio[i].kind == Kind::Sound && audio[i].details == "OTHER BUTTON.mp3")
+            click = i;
+    EXPECT_GE(click, 0) << "no click";
+    if (click < 0)
+        return -1.0;
+    bool stopped = false;
+    for (int i = 0; i < click; ++i)
+        stopped = stopped || (audio[i].kind == Kind::Stop && audio[i].details == "all");
+    EXPECT_TRUE(stopped) << "effects were not stopped before the click";
+    for (size_t i = click + 1; i < audio.size(); ++i)
+        EXPECT_NE(audio[i].kind, Kind::Stop) << "the click is cut at once";
+    return audio[click].time;
+}
+
 // Time of the first event of that kind whose details end with `suffix`, at or after `after`.
 std::optional<double> timeOf(const GameDriver& d, Kind kind, const std::string& suffix, double after = -1.0)
 {
@@ -227,22 +251,47 @@ TEST(LevelMap, BackKeyLeavesForTheTitleAtOnceThroughAOneSecondFade)
     d.back();
     d.step();
     // Effects stop first, then the click is played (so it is heard).
-    std::vector<engine::events::Event> audio;
-    for (const engine::events::Event& e : d.events())
-        if (e.kind == Kind::Stop || e.kind == Kind::Sound)
-            audio.push_back(e);
-    ASSERT_GE(audio.size(), 2u);
-    EXPECT_EQ(audio[0].kind, Kind::Stop);
-    EXPECT_EQ(audio[0].details, "all");
-    EXPECT_EQ(audio[1].kind, Kind::Sound);
-    EXPECT_EQ(audio[1].details, "OTHER BUTTON.mp3");
-    const double pressed = audio[1].time;
+    const double pressed = clickAfterStop(d);
 
     ASSERT_TRUE(d.waitForLayer("HelloWorld", 3.0));
     std::optional<double> shown = timeOf(d, Kind::Scene, "HelloWorld");
     ASSERT_TRUE(shown);
     EXPECT_NEAR(*shown - pressed, 1.0, 2.5 * kFrame);
 }
+
+struct FirstMove {
+    const char* name;
+    bool card;  // a card, else the back button
+};
+
+void PrintTo(const FirstMove& m, std::ostream* os) { *os << m.name; }
+
+class LevelMapBackKeyWins : public ::testing::TestWithParam<FirstMove> {};
+
+// A tap leaves 1.0 s later; a back key in between leaves at once, and the tap's screen is never
+// built (its set-up would talk to the host and write the globals under the title).
+TEST_P(LevelMapBackKeyWins, OverAPendingTap)
+{
+    GameDriver d;
+    readyMap(d);
+    GARDEN_LEVEL_PHASE* m = map(d);
+    d.runFor(1.0);
+    d.clearEvents();
+    d.tap(GameDriver::worldCenter(GetParam().card ? m->card(6) : m->backButton()));
+    d.runFor(0.5);
+    d.back();
+    ASSERT_TRUE(d.waitForLayer("HelloWorld", 3.0));
+    d.runFor(1.5);
+    EXPECT_EQ(d.layerClass(), "HelloWorld");
+    EXPECT_EQ(d.events(Kind::Scene).size(), 1u);
+    EXPECT_EQ(d.hostCallCount("mainScreenTrue"), 1);
+    EXPECT_EQ(d.hostCallCount("hideMore"), 0);
+    EXPECT_EQ(Which_level, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, LevelMapBackKeyWins,
+                         ::testing::Values(FirstMove{"Card", true}, FirstMove{"BackButton", false}),
+                         [](const ::testing::TestParamInfo<FirstMove>& info) { return info.param.name; });
 
 TEST(LevelMap, LanguageButtonOpensAnOverlayThatTheBackKeyCloses)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Globals.h"
+#include "LevelFrame.h"
 #include "Setting_Button.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -52,6 +53,30 @@ public:
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// Time of the last click; checks that every effect was stopped before it and nothing stops it
+// afterwards in the events recorded so far.
+double clickAfterStop(const GameDriver& d)
+{
+    std::vector<engine::events::Event> audio;
+    for (const engine::events::Event& e : d.events())
+        if (e.kind == Kind::Stop || e.kind == Kind::Sound)
+            audio.push_back(e);
+    int click = -1;
+    for (int i = static_cast<int>(audio.size()) - 1; i >= 0 && click < 0; --i)
+        if (audio[i].kind == Kind::Sound && audio[i].details == "OTHER BUTTON.mp3")
+            click = i;
+    EXPECT_GE(click, 0) << "no click";
+    if (click < 0)
+        return -1.0;
+    bool stopped = false;
+    for (int i = 0; i < click; ++i)
+        stopped = stopped || (audio[i].kind == Kind::Stop && audio[i].details == "all");
+    EXPECT_TRUE(stopped) << "effects were not stopped before the click";
+    for (size_t i = click + 1; i < audio.size(); ++i)
+        EXPECT_NE(audio[i].kind, Kind::Stop) << "the click is cut at once";
+    return audio[click].time;
+}
 
 // A point of the screen well away from the gear and the pop-up.
 const engine::Vec2 kFarCorner(950.0f, 80.0f);
@@ -162,6 +187,24 @@ TEST_F(SettingsOverlay, OpenBlockerSwallowsEveryTapNoButtonTakes)
     EXPECT_EQ(probe->began, 2);
 }
 
+// Levels hide the overlay while a finger drags: the gear is inert meanwhile and the tap goes
+// to the level.
+TEST_F(SettingsOverlay, HiddenOverlayLetsTheLevelHaveTheGearTap)
+{
+    const engine::Vec2 gear = GameDriver::worldCenter(overlay->gearItem());
+    LevelFrame::setOverlayVisible(probe, false);
+    EXPECT_FALSE(overlay->isVisible());
+    d.tap(gear);
+    d.runFor(0.4);
+    EXPECT_EQ(setting_btn_tag, 1);
+    EXPECT_EQ(probe->began, 1);
+
+    LevelFrame::setOverlayVisible(probe, true);
+    tapGear();
+    EXPECT_EQ(setting_btn_tag, 0);
+    EXPECT_EQ(probe->began, 1);
+}
+
 TEST_F(SettingsOverlay, MenuButtonStopsEffectsClicksAndFadesToTheMapInHalfASecond)
 {
     tapGear();
@@ -169,17 +212,8 @@ TEST_F(SettingsOverlay, MenuButtonStopsEffectsClicksAndFadesToTheMapInHalfASecon
     d.clearEvents();
     d.tap(GameDriver::worldCenter(overlay->menuItem()));
 
-    std::vector<engine::events::Event> audio;
-    for (const engine::events::Event& e : d.events())
-        if (e.kind == Kind::Stop || e.kind == Kind::Sound)
-            audio.push_back(e);
-    ASSERT_GE(audio.size(), 2u);
-    EXPECT_EQ(audio[0].kind, Kind::Stop);
-    EXPECT_EQ(audio[0].details, "all");
-    EXPECT_EQ(audio[1].kind, Kind::Sound);
-    EXPECT_EQ(audio[1].details, "OTHER BUTTON.mp3");
+    const double tapped = clickAfterStop(d);
     EXPECT_FALSE(engine::Audio::get().isEffectPlaying(loop));
-    const double tapped = audio[1].time;
 
     ASSERT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 2.0));
     std::optional<double> shown;
