@@ -394,7 +394,10 @@ Vec2 ParticleSystem::particlePositionInNode(const Particle& p) const {
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toTarget) {
     if (particles_.empty()) return;
-    const bool pm = !texture_ || texture_->hasPremultipliedAlpha();
+    // Premultiplied colours go with a pair that takes the source as it is; a pair that multiplies
+    // the source by its alpha itself (SRC_ALPHA, common in designer files) needs straight ones,
+    // or the alpha would count twice.
+    const bool pm = (!texture_ || texture_->hasPremultipliedAlpha()) && blend_.src != blend::SRC_ALPHA;
     const bool flipV = texture_ && texture_->isFlippedVertically();
     const float vTop = flipV ? 1.0f : 0.0f, vBottom = flipV ? 0.0f : 1.0f;
     auto byte = [](float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); };

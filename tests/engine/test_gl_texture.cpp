@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <ostream>
@@ -253,6 +254,75 @@ INSTANTIATE_TEST_SUITE_P(Formats, PNGSave,
                          [](const ::testing::TestParamInfo<SaveCase>& info) {
                              return std::string(info.param.withAlpha ? "RGBA" : "RGB");
                          });
+
+// A PNG file of any colour type and depth, written by hand: the game's art may be replaced by
+// files from other tools (palettes, grey, 16 bits, colour keys) under the same names.
+std::vector<uint8_t> handMadePNG(int w, int h, int depth, int colourType, const std::vector<uint8_t>& rows,
+                                 const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto u32 = [](std::vector<uint8_t>& v, uint32_t x) {
+        for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<uint8_t>(x >> s));
+    };
+    auto chunk = [&](const std::string& type, const std::vector<uint8_t>& data) {
+        u32(out, static_cast<uint32_t>(data.size()));
+        std::vector<uint8_t> body(type.begin(), type.end());
+        body.insert(body.end(), data.begin(), data.end());
+        out.insert(out.end(), body.begin(), body.end());
+        u32(out, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+    };
+    std::vector<uint8_t> ihdr;
+    u32(ihdr, static_cast<uint32_t>(w));
+    u32(ihdr, static_cast<uint32_t>(h));
+    ihdr.insert(ihdr.end(), {static_cast<uint8_t>(depth), static_cast<uint8_t>(colourType), 0, 0, 0});
+    chunk("IHDR", ihdr);
+    for (const auto& c : chunks) chunk(c.first, c.second);
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<uint8_t> packed(size);
+    compress2(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 6);
+    packed.resize(size);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
+}
+
+struct DecodeCase {
+    const char* name;
+    int depth, colourType;
+    std::vector<uint8_t> row;  // one row of two pixels, filter byte first
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks;
+    Color4B left, right;       // straight RGBA
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
+class PNGDecode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(PNGDecode, EveryKindGivesStraightRGBA) {
+    const DecodeCase& c = GetParam();
+    const std::vector<uint8_t> png = handMadePNG(2, 1, c.depth, c.colourType, c.row, c.chunks);
+    Image image;
+    ASSERT_TRUE(image.initWithPNGData(png.data(), png.size()));
+    ASSERT_EQ(image.width(), 2);
+    ASSERT_EQ(image.height(), 1);
+    EXPECT_FALSE(image.hasPremultipliedAlpha());
+    EXPECT_EQ(image.pixelAt(0, 0), c.left);
+    EXPECT_EQ(image.pixelAt(1, 0), c.right);
+}
+
+const std::vector<std::pair<std::string, std::vector<uint8_t>>> kRedGreen = {{"PLTE", {255, 0, 0, 0, 255, 0}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PNGDecode,
+    ::testing::Values(
+        DecodeCase{"PaletteOneClearEntry", 8, 3, {0, 0, 1}, {kRedGreen[0], {"tRNS", {0}}}, {255, 0, 0, 0}, {0, 255, 0, 255}},
+        DecodeCase{"PaletteHalfAlpha", 8, 3, {0, 0, 1}, {kRedGreen[0], {"tRNS", {128, 255}}}, {255, 0, 0, 128}, {0, 255, 0, 255}},
+        DecodeCase{"PaletteOpaque", 8, 3, {0, 1, 0}, kRedGreen, {0, 255, 0, 255}, {255, 0, 0, 255}},
+        DecodeCase{"Grey", 8, 0, {0, 77, 255}, {}, {77, 77, 77, 255}, {255, 255, 255, 255}},
+        DecodeCase{"GreyAlpha", 8, 4, {0, 200, 100, 50, 255}, {}, {200, 200, 200, 100}, {50, 50, 50, 255}},
+        DecodeCase{"RGBColourKey", 8, 2, {0, 0, 0, 0, 10, 20, 30}, {{"tRNS", {0, 0, 0, 0, 0, 0}}}, {0, 0, 0, 0}, {10, 20, 30, 255}},
+        DecodeCase{"RGBA16", 16, 6, {0, 255, 255, 0, 0, 0, 0, 128, 128, 0, 0, 0, 0, 255, 255, 255, 255}, {},
+                   {255, 0, 0, 128}, {0, 0, 255, 255}}),
+    [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TextureTest, SavingAnEmptyImageOrToABadFolderFails) {
     Image empty;

@@ -121,6 +121,29 @@ TEST_F(ViewTest, ContextRecreationKeepsTexturesDrawing) {
     made->release();
 }
 
+// The nearest-sampling switch is a texture's own setting: a re-created context must give it back
+// to the GL texture (a mask drawn after a context loss keeps its hard edges), and leave the
+// others linear.
+TEST_F(ViewTest, ContextRecreationKeepsEachTexturesSampling) {
+    writePNG("hard.png", 2, 1, {{0, 0, 0, 255}, {255, 255, 255, 255}});
+    writePNG("soft.png", 2, 1, {{0, 0, 0, 255}, {255, 255, 255, 255}});
+    Texture2D* hard = TextureCache::get().addImage("hard.png");
+    Texture2D* soft = TextureCache::get().addImage("soft.png");
+    hard->setAliasTexParameters();
+    Renderer::get().endFrame();
+    ASSERT_TRUE(view->recreateContext());
+    Renderer::get().beginFrame();
+    gltest::drawRect(hard, kPremul, 0, 0, 100, 10);
+    gltest::drawRect(soft, kPremul, 0, 20, 100, 30);
+    for (int x = 40; x < 60; ++x) {
+        const int v = gltest::readPixel(x, 5).r;
+        EXPECT_TRUE(v == 0 || v == 255) << "aliased texture blends at x=" << x << ": " << v;
+    }
+    const int mid = gltest::readPixel(50, 25).r;
+    EXPECT_GT(mid, 60) << "the linear texture became nearest";
+    EXPECT_LT(mid, 200) << "the linear texture became nearest";
+}
+
 // A sprite whose texture left the cache (the cache was emptied while it was shown) still draws
 // its picture after the context comes back.
 TEST_F(ViewTest, ContextRecreationReachesSpritesOfPurgedTextures) {

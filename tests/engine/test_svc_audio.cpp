@@ -218,6 +218,23 @@ TEST_F(AudioTest, MissingOrBrokenSoundIsSilentAndReportedOnce) {
     std::remove((dir_ + "/broken music.mp3").c_str());
 }
 
+// The first play decodes a sound and keeps it under its name (nothing preloads): later plays
+// neither read the file again nor decode it, so they go on after the file is gone.
+TEST_F(AudioTest, DecodedSoundsAreKeptByName) {
+    writeWav(dir_ + "/kept.wav", 0.5);
+    unsigned int first = Audio::get().playEffect("kept.wav");
+    ASSERT_TRUE(Audio::get().isEffectPlaying(first));
+    ASSERT_EQ(std::remove((dir_ + "/kept.wav").c_str()), 0);
+    unsigned int again = Audio::get().playEffect("kept.wav", true);
+    EXPECT_TRUE(Audio::get().isEffectPlaying(again));
+    EXPECT_TRUE(eventsOf(ev::Kind::Missing).empty());
+    // Unloading drops it: the next play looks for the file and finds nothing.
+    Audio::get().unloadEffect("kept.wav");
+    EXPECT_FALSE(Audio::get().isEffectPlaying(again));
+    Audio::get().playEffect("kept.wav");
+    EXPECT_EQ(eventsOf(ev::Kind::Missing), std::vector<std::string>{"kept.wav"});
+}
+
 TEST_F(AudioTest, MusicPauseAndResume) {
     Audio::get().resumeBackgroundMusic();  // never started: no-op
     EXPECT_FALSE(Audio::get().isBackgroundMusicPlaying());
