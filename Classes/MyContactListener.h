@@ -27,6 +27,7 @@ public:
     void BeginContact(b2Contact* contact) override;
     // Removes the first equal pair, keeping the order of the others; nothing when none is equal.
     void EndContact(b2Contact* contact) override;
+    // Both do nothing: only the touching pairs matter.
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
 };
