@@ -8,6 +8,12 @@
 
 namespace engine {
 
+namespace {
+bool isChildItem(const Menu* menu, const MenuItem* item) {
+  return item && item->getParent() == menu;
+}
+}  // namespace
+
 // -- MenuItem --
 
 MenuItem::MenuItem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
@@ -19,6 +25,14 @@ void MenuItem::activate() {
   RefPtr<MenuItem> hold(this);
   MenuCallback callback = callback_;
   callback(this);
+}
+
+void MenuItem::onExit() {
+  // The menu keeps a plain pointer to the item under the finger; it must not outlive the item.
+  if (auto* menu = dynamic_cast<Menu*>(getParent())) {
+    if (menu->selectedItem_ == this) menu->selectedItem_ = nullptr;
+  }
+  Node::onExit();
 }
 
 void MenuItem::selected() { selected_ = true; }
@@ -169,7 +183,17 @@ void Menu::registerWithTouchDispatcher() {
 }
 
 void Menu::unregisterWithTouchDispatcher() {
+  // The claim goes with the handler: without this the menu would wait for an end that never
+  // comes and refuse every later touch.
   Director::get().getInputDispatcher().removeTargetedHandler(this);
+  stopTracking();
+}
+
+void Menu::stopTracking() {
+  if (state_ != State::TrackingTouch) return;
+  if (isChildItem(this, selectedItem_)) selectedItem_->unselected();
+  selectedItem_ = nullptr;
+  state_ = State::Waiting;
 }
 
 bool Menu::isVisibleWithAncestors() const {
@@ -189,12 +213,6 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
   }
   return nullptr;
 }
-
-namespace {
-bool isChildItem(const Menu* menu, const MenuItem* item) {
-  return item && item->getParent() == menu;
-}
-}  // namespace
 
 bool Menu::touchBegan(Touch* touch) {
   if (state_ != State::Waiting || !enabled_ || !isVisibleWithAncestors()) return false;
@@ -235,11 +253,7 @@ void Menu::touchCancelled(Touch* touch) {
 }
 
 void Menu::onExit() {
-  if (state_ == State::TrackingTouch) {
-    if (isChildItem(this, selectedItem_)) selectedItem_->unselected();
-    selectedItem_ = nullptr;
-    state_ = State::Waiting;
-  }
+  stopTracking();
   Layer::onExit();
 }
 

@@ -28,6 +28,8 @@ class MenuItem : public Node {
   void setCallback(MenuCallback callback) { callback_ = std::move(callback); }
   // True when the GL point lies on the item.
   bool hitTest(const Vec2& glPoint) const;
+  // Leaving the running tree also drops the item from its menu's tracking (it may be freed).
+  void onExit() override;
 
  protected:
   MenuItem();
@@ -111,6 +113,7 @@ class Menu : public Layer, public TargetedTouchHandler {
 
   // Registers at MENU_HANDLER_PRIORITY, swallowing.
   void registerWithTouchDispatcher() override;
+  // Also drops a touch being tracked (unselected, nothing fires): the menu waits again.
   void unregisterWithTouchDispatcher() override;
 
   bool touchBegan(Touch* touch) override;
@@ -135,6 +138,11 @@ class Menu : public Layer, public TargetedTouchHandler {
   State state_ = State::Waiting;
   MenuItem* selectedItem_ = nullptr;  // a child (not retained separately)
   bool enabled_ = true;
+
+ private:
+  friend class MenuItem;
+  // Unselects and goes back to waiting: the tracked touch will never reach this menu again.
+  void stopTracking();
 };
 
 }  // namespace engine

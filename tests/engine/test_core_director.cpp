@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/action.h"
+#include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/events.h"
 #include "engine/layer.h"
@@ -35,6 +36,8 @@ class OrderLayer : public Layer {
     return true;
   }
   void touchesBegan(const TouchSet&) override { note("input"); }
+  void touchesMoved(const TouchSet& t) override { note(name + ".moved " + std::to_string(t.size())); }
+  void touchesEnded(const TouchSet& t) override { note(name + ".ended " + std::to_string(t.size())); }
   void update(float) override { note("update"); }
   void tick(float) {
     note("timer");
@@ -227,6 +230,100 @@ TEST_F(DirectorTest, FadeTransitionTimeline) {
   engine.step();
   EXPECT_EQ(std::count(log.begin(), log.end(), "input"), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "next.back"), 1);
+}
+
+TEST_F(DirectorTest, AResetDuringAFadeEndsBothScenes) {
+  {
+    Headless engine;
+    OrderLayer* old = OrderLayer::create();
+    engine.run(sceneWith(old));
+    old->schedule(&OrderLayer::tick, 0.0f);
+    Director::get().replaceScene(TransitionFade::create(1.0f, sceneWith(NextLayer::create())));
+    engine.step(10);
+    ASSERT_TRUE(Director::get().isInTransition());
+    log.clear();
+  }  // the driver resets the director here
+  EXPECT_EQ(std::count(log.begin(), log.end(), "layer.exit"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "next.exit"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "next.destroyed"), 1);
+  EXPECT_EQ(Director::get().getRunningScene(), nullptr);
+  EXPECT_FALSE(Director::get().isInTransition());
+  EXPECT_EQ(Director::get().getScheduler().timerCount(), 0u);
+}
+
+TEST_F(DirectorTest, AFingerHeldAcrossAFadeReachesTheNewSceneOnlyWithItsLaterEvents) {
+  Headless engine;
+  OrderLayer* old = OrderLayer::create();
+  RefPtr<OrderLayer> keepOld(old);
+  engine.run(sceneWith(old));
+  engine.down(1, Vec2(100, 100));
+  engine.step();
+  NextLayer* next = NextLayer::create();
+  Director::get().replaceScene(TransitionFade::create(0.5f, sceneWith(next)));
+  engine.step();
+  ASSERT_TRUE(Director::get().isInTransition());
+  engine.down(2, Vec2(300, 300));  // goes down while the fade runs
+  engine.step();
+  engine.move(1, Vec2(105, 100));  // moves while the fade runs: nobody hears it
+  ASSERT_TRUE(engine.runUntil([] { return !Director::get().isInTransition(); }, 1.0));
+  EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& s) {
+    return s.find(".moved") != s.npos || s.find(".ended") != s.npos;
+  }));
+  log.clear();
+  // Both fingers are still down: the new scene gets what they do from now on, never a began.
+  engine.move(1, Vec2(110, 100));
+  engine.step();
+  engine.up(2, Vec2(300, 300));
+  engine.step();
+  engine.up(1, Vec2(110, 100));
+  engine.down(3, Vec2(500, 500));
+  engine.step();
+  EXPECT_EQ(log, std::vector<std::string>({"next.moved 2", "next.ended 1", "next.ended 1", "input"}));
+  EXPECT_FALSE(old->isRunning());
+}
+
+// A level layer whose own actions and its child's actions call back into it: layer -> child ->
+// action -> layer circles that only the scene's cleanup can break.
+class CircleLayer : public OrderLayer {
+ public:
+  static CircleLayer* create() { return createNode<CircleLayer>(); }
+  ~CircleLayer() override { note("circle.destroyed"); }
+  void ping() {}
+  bool init() override {
+    if (!OrderLayer::init()) return false;
+    Node* child = Node::create();
+    addChild(child);
+    child->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create(this, &CircleLayer::ping))));
+    runAction(Sequence::create(DelayTime::create(100.0f), CallFunc::create(this, &CircleLayer::ping)));
+    schedule(&OrderLayer::tick, 0.5f);
+    return true;
+  }
+};
+
+TEST_F(DirectorTest, AReplacedSceneIsFreedWithItsLayer) {
+  struct Case {
+    const char* name;
+    float fade;  // 0 = plain replace
+  };
+  const Case cases[] = {{"plain replace", 0.0f}, {"half-second fade", 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Headless engine;
+    engine.run(sceneWith(CircleLayer::create()));
+    engine.step(30);
+    Scene* next = sceneWith(NextLayer::create());
+    Director::get().replaceScene(c.fade > 0 ? TransitionFade::create(c.fade, next) : next);
+    log.clear();
+    engine.step();
+    if (c.fade > 0) {
+      // The outgoing scene lives until the fade ends.
+      EXPECT_EQ(std::count(log.begin(), log.end(), "circle.destroyed"), 0);
+      ASSERT_TRUE(engine.runUntil([] { return !Director::get().isInTransition(); }, 1.0));
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), "circle.destroyed"), 1);
+    EXPECT_EQ(engine.layerClass(), "NextLayer");
+  }
 }
 
 TEST_F(DirectorTest, FadeCoverRisesThenFalls) {

@@ -1,6 +1,7 @@
 // Touch routing: sets and ids, menus ahead of layers, swallowing, visibility, order.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@ std::vector<std::string>* g_touchLog = nullptr;
 
 void say(const std::string& s) {
   if (g_touchLog) g_touchLog->push_back(s);
+}
+
+::testing::AssertionResult near(const Vec2& got, const Vec2& want) {
+  if (std::fabs(got.x - want.x) <= 1e-3f && std::fabs(got.y - want.y) <= 1e-3f)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ") want ("
+                                       << want.x << ", " << want.y << ")";
 }
 
 std::string ids(const TouchSet& set) {
@@ -254,6 +262,43 @@ TEST_F(TouchTest, TouchLocationsArriveInDesignUnits) {
   EXPECT_EQ(layer->convertTouchToNodeSpace(layer->last[0]), Vec2(1000, 20));
 }
 
+TEST_F(TouchTest, TouchPointsInAMovedOrSqueezedLayer) {
+  // The ways the game reads a touch: the GL point as is, in the layer's space (previous point
+  // too), and the GL point mapped through the layer's node-to-world transform.
+  struct Case {
+    const char* name;
+    Vec2 position, anchor;
+    float scaleY;
+    Vec2 from, to;                   // GL points of the finger
+    Vec2 inLayer, previousInLayer;   // `to` and `from` in the layer's space
+    Vec2 throughNodeToWorld;         // `to` mapped through node-to-world
+  };
+  const Case cases[] = {
+      {"panned world layer", {-770, 0}, {0.5f, 0.5f}, 1.0f, {100, 100}, {120, 90},
+       {890, 90}, {870, 100}, {-650, 90}},
+      {"banner squeeze about the top", {0, 0}, {0.5f, 1.0f}, 0.5f, {10, 768}, {10, 384},
+       {10, 0}, {10, 768}, {10, 576}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    layer->setPosition(c.position);
+    layer->setAnchorPoint(c.anchor);
+    layer->setScaleY(c.scaleY);
+    engine.down(1, c.from);
+    engine.step();
+    engine.move(1, c.to);
+    engine.step();
+    ASSERT_EQ(layer->last.size(), 1u);
+    Touch* t = layer->last[0];
+    EXPECT_EQ(t->getLocation(), c.to);
+    EXPECT_TRUE(near(layer->convertTouchToNodeSpace(t), c.inLayer));
+    EXPECT_TRUE(near(layer->convertToNodeSpace(t->getPreviousLocation()), c.previousInLayer));
+    EXPECT_TRUE(near(layer->nodeToWorldTransform().apply(t->getLocation()), c.throughNodeToWorld));
+    engine.up(1, c.to);
+    engine.step();
+  }
+}
+
 // -- menus --
 
 TEST_F(TouchTest, MenuSwallowsTheTouchesItTakes) {
@@ -356,6 +401,72 @@ TEST_F(TouchTest, ACancelledMenuTouchUnselectsWithoutFiring) {
   EXPECT_TRUE(log.empty());
   engine.tap(Vec2(500, 400));  // and it takes the next tap
   EXPECT_EQ(log, std::vector<std::string>({"play.fired"}));
+}
+
+TEST_F(TouchTest, AMenuLosingItsTouchMidGestureStaysUsable) {
+  // Things the game may do while a finger rests on a button; the finger then moves and lifts.
+  struct Case {
+    const char* name;
+    std::function<void(Menu* menu, MenuItem* held)> during;
+    bool reEnable;  // touches of the menu turned back on before the next tap
+    std::vector<std::string> gesture;  // what the finger's own gesture fires
+  };
+  // The selection still follows the finger onto the other item, when the menu keeps the touch.
+  const Case cases[] = {
+      {"held item removed and freed", [](Menu* m, MenuItem* i) { m->removeChild(i); }, false,
+       {"next.fired"}},
+      {"held item removed by tag", [](Menu* m, MenuItem*) { m->removeChildByTag(5); }, false,
+       {"next.fired"}},
+      {"all items removed", [](Menu* m, MenuItem*) { m->removeAllChildren(); }, false, {}},
+      {"menu touches off and on", [](Menu* m, MenuItem*) { m->setTouchEnabled(false); }, true,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menu* menu = Menu::createWithItems({button("held", Vec2(200, 200)), button("next", Vec2(600, 200))});
+    menu->setPosition(Vec2(0, 0));
+    layer->addChild(menu);
+    auto* held = static_cast<MenuItem*>(menu->getChildren()[0]);
+    held->setTag(5);
+    log.clear();
+    engine.down(1, Vec2(200, 200));
+    engine.step();
+    ASSERT_EQ(menu->getSelectedItem(), held);
+    c.during(menu, held);
+    engine.move(1, Vec2(210, 200));
+    engine.step();
+    engine.move(1, Vec2(600, 200));
+    engine.step();
+    engine.up(1, Vec2(600, 200));
+    engine.step();
+    EXPECT_EQ(menu->getState(), Menu::State::Waiting);
+    std::vector<std::string> fired;
+    for (const std::string& s : log)
+      if (s.find("fired") != s.npos) fired.push_back(s);
+    EXPECT_EQ(fired, c.gesture);
+    if (c.reEnable) menu->setTouchEnabled(true);
+    // A menu item added now, or the one left, takes the next tap.
+    MenuItemImage* fresh = button("fresh", Vec2(800, 600));
+    menu->addChild(fresh);
+    log.clear();
+    engine.tap(Vec2(800, 600));
+    EXPECT_EQ(log, std::vector<std::string>({"fresh.fired"}));
+    layer->removeChild(menu);
+  }
+}
+
+TEST_F(TouchTest, AMenuDisabledMidGestureStillEndsItsTouch) {
+  // Disabling refuses the next touches; the one being tracked ends as usual.
+  Menu* menu = menuAt(layer, "play", Vec2(500, 400));
+  engine.down(1, Vec2(500, 400));
+  engine.step();
+  menu->setEnabled(false);
+  engine.up(1, Vec2(500, 400));
+  engine.step();
+  EXPECT_EQ(log, std::vector<std::string>({"play.fired"}));
+  log.clear();
+  engine.tap(Vec2(500, 400));
+  EXPECT_EQ(log, std::vector<std::string>({"layer.began 0", "layer.ended 0"}));
 }
 
 TEST_F(TouchTest, ALayerRemovedByItsOwnHandlerIsSafe) {
