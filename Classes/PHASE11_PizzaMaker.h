@@ -2,13 +2,27 @@
 #pragma once
 
 #include "engine/layer.h"
+#include "engine/math.h"
 
 namespace engine {
 class Scene;
+class Sprite;
 }
 
 class PHASE11_PizzaMaker : public engine::Layer {
 public:
+    // Topping kinds 1..8; kind n's pieces carry the tags 1000 n .. 1000 n + 999.
+    static constexpr int kToppingKinds = 8;
+    static constexpr int kTagsPerKind = 1000;
+    // pizza_step values besides 1..8 (a new topping of that kind is held).
+    static constexpr int kStepDecorating = 0;
+    static constexpr int kStepSpoon = 9;
+    static constexpr int kStepSalt = 10;
+    static constexpr int kStepFirstPass = 11;
+    static constexpr int kStepSecondPass = 12;
+    static constexpr int kStepWaitingForPin = 32;
+    static constexpr int kStepNextTapped = 100;
+
     // A new scene holding one new layer of level 11 (autoreleased); only the level map's
     // card enters it.
     static engine::Scene* scene();
@@ -16,7 +30,13 @@ public:
     static PHASE11_PizzaMaker* create();
     bool init() override;
 
-    // Level content: the per-frame update and the touch handlers go here.
+    // One touch of the set (the first) is handled; its point is kept in touch_point.
+    // Began: the rolling pin, the Next button, the tray, then picking up a placed piece.
+    void touchesBegan(const engine::TouchSet& touches) override;
+    // Moved: the held topping, spoon or salt, the rolling passes, then the picked-up pieces.
+    void touchesMoved(const engine::TouchSet& touches) override;
+    // Ended: drops what is held and stops the rolling sound.
+    void touchesEnded(const engine::TouchSet& touches) override;
 
     // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
     void keyBackClicked() override;
@@ -25,15 +45,82 @@ public:
     void ScaleMyView_Init();
     void ScaleMyView(float dt);
 
-    // The Next button (level content) hands over to PHASE11_HotPizza::scene() at once, with
-    // a plain replace; this scene has no end of its own.
+    // The tray: eight toppings, the sauce bowl with its spoon, the salt bottle (set-up only).
+    void SetTool();
+    // One-shot, 2.0 s after set-up: the opening line.
+    void Start_Sound_2();
+    // One-shot, 1.0 s after each start of the rolling sound: stops it if it still plays.
+    void setSound();
+    // One-shot, 0.5 s after the rolling is done: the success burst and praise.
+    void fullPart();
+    // One-shot, 0.5 s after the rolling is done: the sauce layer shows (it already does).
+    void setMask();
 
-    // Level content: the level's own steps go here, in the order they run.
+    // Draws `picture` through the alpha of `mask` into a new (int) mask-size render texture,
+    // the picture shifted by (offsetX, -offsetY) against the mask's place, and saves it as
+    // "Image_Pizza.png" (RGBA) in the writable folder. Returns a new autoreleased sprite of the
+    // result at the mask's position, or null (logged) when the mask has no size or no target
+    // could be made. Both sprites keep their positions; the caller adds the result.
+    engine::Sprite* maskedSpriteWithSprite(engine::Sprite* picture, engine::Sprite* mask,
+                                           float offsetX, float offsetY);
+
+    // For tests: the state and the parts (owned by the layer). n from 1 to 8.
+    int pizzaStep() const { return pizza_step; }
+    int toppingNextTag(int n) const
+    {
+        return (n >= 1 && n <= kToppingKinds) ? topping_next_tag[n - 1] : -1;
+    }
+    bool firstPassDone() const { return first_pass_done; }
+    bool secondPassDone() const { return second_pass_done; }
+    engine::Sprite* dough() const { return dough_sprite; }
+    engine::Sprite* rollingPin() const { return rolling_pin; }
+    engine::Sprite* nextButton() const { return next_button; }
+    engine::Sprite* pizzaMask() const { return pizza_mask; }
+    engine::Sprite* sauceLayer() const { return sauce_layer; }
+    engine::Sprite* trayItem(int n) const
+    {
+        return (n >= 1 && n <= kToppingKinds) ? toppings[n - 1] : nullptr;
+    }
+    engine::Sprite* sauceBowl() const { return sauce_bowl; }
+    engine::Sprite* spoon() const { return spoon_sprite; }
+    engine::Sprite* saltBottle() const { return salt_bottle; }
 
 protected:
     PHASE11_PizzaMaker() = default;
     ~PHASE11_PizzaMaker() override;
 
 private:
-    // Level content: the level's state members go here.
+    // The decorating steps, each named as the game names it.
+    void Start();
+    void Move();
+    void Complete();
+    void rollingDone();
+    void stopRollingSound();
+    // A tap on tray item n while decorating: a new piece of kind n under the finger, unless the
+    // kind's tags are all in use.
+    void newTopping(int n);
+    // The Next button: photograph, cut out, save, and hand over to the oven.
+    void nextButtonTapped();
+    engine::Node* heldTopping(int n) const;
+
+    engine::Sprite* background = nullptr;
+    engine::Sprite* next_button = nullptr;
+    engine::Sprite* board = nullptr;
+    engine::Sprite* flour = nullptr;
+    engine::Sprite* dough_sprite = nullptr;
+    engine::Sprite* pizza_mask = nullptr;
+    engine::Sprite* rolling_pin = nullptr;
+    engine::Sprite* toppings[kToppingKinds] = {};
+    engine::Sprite* sauce_bowl = nullptr;
+    engine::Sprite* salt_bottle = nullptr;
+    engine::Sprite* spoon_sprite = nullptr;
+    engine::Sprite* sauce_layer = nullptr;
+
+    int pizza_step = kStepWaitingForPin;
+    bool first_pass_done = false;
+    bool second_pass_done = false;
+    int topping_next_tag[kToppingKinds] = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000};
+    bool rolling_sound_on = false;
+    unsigned int rolling_sound_id = 0;
+    engine::Vec2 touch_point;
 };
