@@ -12,7 +12,7 @@ packages=(
   espeak-ng lame sox libsox-fmt-base
   openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()
