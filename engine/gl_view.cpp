@@ -1,5 +1,6 @@
 #include "engine/gl_view.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <cstdlib>
@@ -186,7 +187,11 @@ Vec2 GLView::designToView(Vec2 p) const {
 }
 
 void GLView::swapBuffers() {
-    if (window_ && context_) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    if (!window_ || !context_) return;
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    // An offscreen surface's swap neither hands the frame to the driver nor throttles, and Mesa
+    // would keep every frame's orphaned vertex buffers (about 1 MiB a frame) until the end.
+    glFlush();
 }
 
 void GLView::frameSizeChanged() { updateScreen(); }

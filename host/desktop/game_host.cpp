@@ -1,7 +1,5 @@
 #include "host/desktop/game_host.h"
 
-#include <GLES2/gl2.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -85,10 +83,6 @@ void GameHost::draw()
     }
     renderer.endFrame();
     view->swapBuffers();
-    // A device's swap hands the frame to the GPU and throttles; the offscreen surface of the
-    // headless mode does neither, and the driver would keep every frame's orphaned vertex
-    // buffers (about 1 MiB a frame) until the run ends.
-    glFlush();
 }
 
 void GameHost::pause()
