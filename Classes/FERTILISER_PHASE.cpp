@@ -1,11 +1,13 @@
 #include "FERTILISER_PHASE.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "GB2ShapeCache.h"
 #include "Globals.h"
 #include "LevelFrame.h"
+#include "PhysicsSupport.h"
 #include "Setting_Button.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
@@ -96,11 +98,6 @@ Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z
     return sprite;
 }
 
-Sprite* spriteOf(b2Body* body)
-{
-    return reinterpret_cast<Sprite*>(body->GetUserData().pointer);
-}
-
 void play(const char* sound)
 {
     Audio::get().playEffect(sound);
@@ -182,38 +179,17 @@ void FERTILISER_PHASE::createWorld()
     world->SetAllowSleeping(true);
     world->SetContinuousPhysics(true);
 
-    b2FixtureDef fixture;
-    fixture.friction = 0.2f;
-    fixture.density = 0.0f;
-    fixture.restitution = 0.0f;
-    fixture.filter.categoryBits = 1;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = 0;
-
-    b2BodyDef groundDef;
-    groundDef.position.Set(0.0f, 0.0f);
-    b2Body* ground = world->CreateBody(&groundDef);
-    b2EdgeShape edge;
-    fixture.shape = &edge;
+    const b2FixtureDef fixture = PhysicsSupport::sceneryFixture(nullptr, 0);
     // Top, left wall, right wall, floor, then the two walls of the waste bag.
     const Vec2 edges[6][2] = {
         {{0, 768}, {1024, 768}}, {{0, 0}, {0, 768}},     {{1024, 0}, {1024, 768}},
         {{0, 120}, {1024, 120}}, {{417, 80}, {417, 200}}, {{581, 200}, {581, 80}},
     };
-    for (const auto& e : edges) {
-        edge.SetTwoSided(b2Vec2(e[0].x / kPtm, e[0].y / kPtm), b2Vec2(e[1].x / kPtm, e[1].y / kPtm));
-        ground->CreateFixture(&fixture);
-    }
+    PhysicsSupport::addEdges(world, fixture, edges, std::size(edges), kPtm);
 
     // The joint's anchor lies apart from the ground: a joint's two bodies do not collide, and a
     // held piece must still meet the walls, the floor and the bag.
-    b2BodyDef anchorDef;
-    anchorDef.position.Set(0.0f, 0.0f);
-    anchor_body = world->CreateBody(&anchorDef);
-    b2PolygonShape line;
-    line.SetAsBox(1024.0f / kPtm, 0.0f);
-    fixture.shape = &line;
-    anchor_body->CreateFixture(&fixture);
+    anchor_body = PhysicsSupport::addFlatLine(world, fixture, b2Vec2(0.0f, 0.0f), 1024.0f / kPtm);
 }
 
 void FERTILISER_PHASE::createScenery()
@@ -428,19 +404,12 @@ void FERTILISER_PHASE::addWaste(int kind)
 void FERTILISER_PHASE::update(float dt)
 {
     world->Step(dt, 25, 1);
-    for (b2Body* body = world->GetBodyList(); body;) {
-        // A meal destroys the body at hand: take the next one first.
-        b2Body* next = body->GetNext();
-        if (Sprite* sprite = spriteOf(body)) {
-            const b2Vec2 p = body->GetPosition();
-            sprite->setPosition(Vec2(p.x * kPtm, p.y * kPtm));
-            sprite->setRotation(-body->GetAngle() * 180.0f / b2_pi);
-            const int c = peeping_bug;
-            if (c >= 1 && c <= kBugs && sprite->getBoundingBox().intersectsRect(bugs[c - 1]->getBoundingBox()))
-                eatWaste(body, sprite, c);
-        }
-        body = next;
-    }
+    // A meal destroys the body at hand; the walk has taken the next one already.
+    PhysicsSupport::followBodies(world, kPtm, [&](b2Body* body, Sprite* sprite) {
+        const int c = peeping_bug;
+        if (c >= 1 && c <= kBugs && sprite->getBoundingBox().intersectsRect(bugs[c - 1]->getBoundingBox()))
+            eatWaste(body, sprite, c);
+    });
 }
 
 void FERTILISER_PHASE::eatWaste(b2Body* body, Sprite* sprite, int n)
@@ -470,9 +439,7 @@ void FERTILISER_PHASE::eatWaste(b2Body* body, Sprite* sprite, int n)
 
 void FERTILISER_PHASE::destroyJoint()
 {
-    if (mouse_joint)
-        world->DestroyJoint(mouse_joint);
-    mouse_joint = nullptr;
+    PhysicsSupport::destroyJoint(world, mouse_joint);
 }
 
 void FERTILISER_PHASE::Character_Peeps()
@@ -853,26 +820,16 @@ void FERTILISER_PHASE::endHint()
 void FERTILISER_PHASE::grabWaste()
 {
     const Vec2 p = touch_points[0];
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        Sprite* sprite = spriteOf(body);
-        if (!sprite || !sprite->getBoundingBox().containsPoint(p))
-            continue;
-        // A second finger on the held piece: the old joint goes, or it would pin the piece for good.
-        destroyJoint();
-        b2MouseJointDef def;
-        def.bodyA = anchor_body;
-        def.bodyB = body;
-        def.collideConnected = false;
-        def.target = joint_target;
-        def.maxForce = 40000.0f;
-        b2LinearStiffness(def.stiffness, def.damping, 2500.0f, 0.5f, def.bodyA, def.bodyB);
-        mouse_joint = static_cast<b2MouseJoint*>(world->CreateJoint(&def));
-        dragging = true;
-        LevelFrame::setOverlayVisible(this, false);
-        body->SetFixedRotation(true);
-        play(kGrab);
+    b2Body* body = PhysicsSupport::bodyAt(world, p, false);
+    if (!body)
         return;
-    }
+    // A second finger on the held piece: the old joint goes, or it would pin the piece for good.
+    destroyJoint();
+    mouse_joint = PhysicsSupport::makeMouseJoint(world, anchor_body, body, joint_target, 40000.0f, 2500.0f, 0.5f);
+    dragging = true;
+    LevelFrame::setOverlayVisible(this, false);
+    body->SetFixedRotation(true);
+    play(kGrab);
 }
 
 void FERTILISER_PHASE::releaseJoint()

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "GB2ShapeCache.h"
 #include "LevelFrame.h"
+#include "PhysicsSupport.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/particles.h"
@@ -52,28 +54,9 @@ double unitRandom()
     return static_cast<double>(random32()) / 4294967296.0;
 }
 
-Sprite* spriteOf(b2Body* body)
-{
-    return reinterpret_cast<Sprite*>(body->GetUserData().pointer);
-}
-
 b2Vec2 toMetres(const Vec2& p)
 {
     return b2Vec2(p.x / GARBAUGE_COLLECTOR::kPtm, p.y / GARBAUGE_COLLECTOR::kPtm);
-}
-
-// The default fixture of the yard's static lines.
-b2FixtureDef yardFixture(const b2Shape* shape)
-{
-    b2FixtureDef fixture;
-    fixture.shape = shape;
-    fixture.friction = 0.2f;
-    fixture.density = 0.0f;
-    fixture.restitution = 0.0f;
-    fixture.filter.categoryBits = 1;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = 0;
-    return fixture;
 }
 
 }  // namespace
@@ -169,22 +152,16 @@ void GARBAUGE_COLLECTOR::createWorld()
     world->SetContinuousPhysics(true);
 
     b2EdgeShape edge;
-    const b2FixtureDef fixture = yardFixture(&edge);
+    const b2FixtureDef fixture = PhysicsSupport::sceneryFixture(&edge, 0);
 
     // Roof (sloping, above the screen), left wall, right wall, floor; design units.
-    b2BodyDef groundDef;
-    groundDef.position.Set(0.0f, 0.0f);
-    b2Body* ground = world->CreateBody(&groundDef);
     const Vec2 edges[4][2] = {
         {Vec2(0, 1024), Vec2(1024, 768)},
         {Vec2(0, 0), Vec2(0, 1200)},
         {Vec2(1024, 0), Vec2(1024, 1200)},
         {Vec2(0, 10), Vec2(1024, 10)},
     };
-    for (const auto& e : edges) {
-        edge.SetTwoSided(toMetres(e[0]), toMetres(e[1]));
-        ground->CreateFixture(&fixture);
-    }
+    PhysicsSupport::addEdges(world, fixture, edges, std::size(edges), kPtm);
 
     // The short walls between the bins.
     for (int x = 200; x <= 800; x += 200) {
@@ -198,13 +175,7 @@ void GARBAUGE_COLLECTOR::createWorld()
 
     // The shelf the pieces rest on; body A of every mouse joint, so the held piece passes
     // through it.
-    b2BodyDef shelfDef;
-    shelfDef.position.Set(0.0f, 15.0f);
-    anchor_body = world->CreateBody(&shelfDef);
-    b2PolygonShape plank;
-    plank.SetAsBox(32.0f, 0.0f);
-    const b2FixtureDef plankFixture = yardFixture(&plank);
-    anchor_body->CreateFixture(&plankFixture);
+    anchor_body = PhysicsSupport::addFlatLine(world, fixture, b2Vec2(0.0f, 15.0f), 32.0f);
 }
 
 void GARBAUGE_COLLECTOR::createYard()
@@ -308,17 +279,10 @@ void GARBAUGE_COLLECTOR::update(float dt)
     world->Step(dt, 25, 1);
     // A wrong drop destroys the body at hand (and makes a new one at the head of the list),
     // so the successor is taken first.
-    for (b2Body* body = world->GetBodyList(); body;) {
-        b2Body* next = body->GetNext();
-        if (Sprite* sprite = spriteOf(body)) {
-            const b2Vec2 p = body->GetPosition();
-            sprite->setPosition(Vec2(p.x * kPtm, p.y * kPtm));
-            sprite->setRotation(-body->GetAngle() * 180.0f / b2_pi);
-            winTest();
-            judge(body, sprite);
-        }
-        body = next;
-    }
+    PhysicsSupport::followBodies(world, kPtm, [&](b2Body* body, Sprite* sprite) {
+        winTest();
+        judge(body, sprite);
+    });
 }
 
 void GARBAUGE_COLLECTOR::winTest()
@@ -429,27 +393,17 @@ void GARBAUGE_COLLECTOR::touchesBegan(const TouchSet& touches)
 
 void GARBAUGE_COLLECTOR::takeBody(const Vec2& p)
 {
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        Sprite* sprite = spriteOf(body);
-        if (!sprite || sprite->getTag() == 0 || !sprite->getBoundingBox().containsPoint(p))
-            continue;
-        // A second finger takes over: the old joint goes first, or its body would hang on a
-        // joint nobody can destroy.
-        destroyJoint();
-        b2MouseJointDef def;
-        def.bodyA = anchor_body;
-        def.bodyB = body;
-        def.collideConnected = false;
-        def.target = joint_target;
-        def.maxForce = 20000.0f;
-        b2LinearStiffness(def.stiffness, def.damping, 2500.0f, 0.5f, def.bodyA, def.bodyB);
-        mouse_joint = static_cast<b2MouseJoint*>(world->CreateJoint(&def));
-        dragging = true;
-        effect_index = 4;
-        sound_SFX();
-        setOverlayVisible(false);
+    b2Body* body = PhysicsSupport::bodyAt(world, p, true);
+    if (!body)
         return;
-    }
+    // A second finger takes over: the old joint goes first, or its body would hang on a joint
+    // nobody can destroy.
+    destroyJoint();
+    mouse_joint = PhysicsSupport::makeMouseJoint(world, anchor_body, body, joint_target, 20000.0f, 2500.0f, 0.5f);
+    dragging = true;
+    effect_index = 4;
+    sound_SFX();
+    setOverlayVisible(false);
 }
 
 void GARBAUGE_COLLECTOR::touchesMoved(const TouchSet& touches)
@@ -485,9 +439,7 @@ void GARBAUGE_COLLECTOR::touchesEnded(const TouchSet& touches)
 
 void GARBAUGE_COLLECTOR::destroyJoint()
 {
-    if (mouse_joint)
-        world->DestroyJoint(mouse_joint);
-    mouse_joint = nullptr;
+    PhysicsSupport::destroyJoint(world, mouse_joint);
 }
 
 void GARBAUGE_COLLECTOR::setOverlayVisible(bool visible)

@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "LevelFrame.h"
 #include "Phase1_Hints.h"
+#include "PhysicsSupport.h"
 #include "Setting_Button.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
@@ -76,11 +77,6 @@ Vec2 centreOf(const Node* node)
 {
     const Size s = node->getContentSize();
     return Vec2(s.width / 2, s.height / 2);
-}
-
-Sprite* spriteOf(b2Body* body)
-{
-    return reinterpret_cast<Sprite*>(body->GetUserData().pointer);
 }
 
 // The plant kind's point in hole (row, column), both 0-based.
@@ -180,15 +176,7 @@ void Growing_Phase::createWorld()
     groundDef.position.Set(0.0f, 0.0f);
     b2Body* ground = world->CreateBody(&groundDef);
     b2EdgeShape edge;
-    b2FixtureDef fixture;
-    fixture.shape = &edge;
-    fixture.friction = 0.2f;
-    fixture.restitution = 0.0f;
-    fixture.density = 0.0f;
-    fixture.isSensor = false;
-    fixture.filter.categoryBits = 1;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = 1;
+    const b2FixtureDef fixture = PhysicsSupport::sceneryFixture(&edge, 1);
     const b2Vec2 edges[4][2] = {
         {{0, 24}, {32, 24}},    // top (y 768)
         {{0, 0}, {0, 24}},      // left
@@ -431,18 +419,10 @@ void Growing_Phase::update(float dt)
 
     world->Step(dt, 25, 1);
     const Rect bagBox = carry_bag_front->getBoundingBox();
-    for (b2Body* body = world->GetBodyList(); body;) {
-        b2Body* next = body->GetNext();
-        Sprite* sprite = spriteOf(body);
-        if (sprite) {
-            const b2Vec2 p = body->GetPosition();
-            sprite->setPosition(Vec2(p.x * kPtm, p.y * kPtm));
-            sprite->setRotation(-body->GetAngle() * 180.0f / b2_pi);
-            if (sprite->getVertexZ() == 15.0f && sprite->getBoundingBox().intersectsRect(bagBox))
-                bagVegetable(body, sprite);
-        }
-        body = next;
-    }
+    PhysicsSupport::followBodies(world, kPtm, [&](b2Body* body, Sprite* sprite) {
+        if (sprite->getVertexZ() == 15.0f && sprite->getBoundingBox().intersectsRect(bagBox))
+            bagVegetable(body, sprite);
+    });
 }
 
 void Growing_Phase::whiteOut(Cloud& c, int i, bool big)
@@ -673,29 +653,17 @@ bool Growing_Phase::takeRays(int touchId, const Vec2& p)
 
 void Growing_Phase::takeVegetable(const Vec2& p)
 {
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        Sprite* sprite = spriteOf(body);
-        if (!sprite || !sprite->getBoundingBox().containsPoint(p))
-            continue;
-        destroyJoint();
-        b2MouseJointDef def;
-        def.bodyA = anchor_body;
-        def.bodyB = body;
-        def.target = physics_point;
-        def.maxForce = 2000.0f;
-        b2LinearStiffness(def.stiffness, def.damping, 5.0f, 0.5f, def.bodyA, def.bodyB);
-        def.collideConnected = false;
-        mouse_joint = static_cast<b2MouseJoint*>(world->CreateJoint(&def));
-        joint_flag = true;
+    b2Body* body = PhysicsSupport::bodyAt(world, p, false);
+    if (!body)
         return;
-    }
+    destroyJoint();
+    mouse_joint = PhysicsSupport::makeMouseJoint(world, anchor_body, body, physics_point, 2000.0f, 5.0f, 0.5f);
+    joint_flag = true;
 }
 
 void Growing_Phase::destroyJoint()
 {
-    if (mouse_joint)
-        world->DestroyJoint(mouse_joint);
-    mouse_joint = nullptr;
+    PhysicsSupport::destroyJoint(world, mouse_joint);
 }
 
 void Growing_Phase::touchesMoved(const TouchSet& touches)

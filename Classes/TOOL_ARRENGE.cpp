@@ -1,10 +1,12 @@
 #include "TOOL_ARRENGE.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "GB2ShapeCache.h"
 #include "LevelFrame.h"
 #include "MyEffect.h"
+#include "PhysicsSupport.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/particles.h"
@@ -43,11 +45,6 @@ Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z
     sprite->setPosition(position);
     parent->addChild(sprite, z);
     return sprite;
-}
-
-Sprite* spriteOf(b2Body* body)
-{
-    return reinterpret_cast<Sprite*>(body->GetUserData().pointer);
 }
 
 bool isTool(int k)
@@ -146,19 +143,7 @@ void TOOL_ARRENGE::createWorld()
     world->SetAllowSleeping(false);
     world->SetContinuousPhysics(true);
 
-    b2FixtureDef fixture;
-    fixture.friction = 0.2f;
-    fixture.restitution = 0.0f;
-    fixture.density = 0.0f;
-    fixture.filter.categoryBits = 1;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = -1;
-
-    b2BodyDef groundDef;
-    groundDef.position.Set(0.0f, 0.0f);
-    b2Body* ground = world->CreateBody(&groundDef);
-    b2EdgeShape edge;
-    fixture.shape = &edge;
+    const b2FixtureDef fixture = PhysicsSupport::sceneryFixture(nullptr, -1);
     // Roof (slanted, above the screen), right wall, left wall, floor; design units.
     const Vec2 edges[4][2] = {
         {Vec2(0, 1400), Vec2(1400, 768)},
@@ -166,19 +151,10 @@ void TOOL_ARRENGE::createWorld()
         {Vec2(0, 0), Vec2(0, 1400)},
         {Vec2(0, 120), Vec2(1024, 120)},
     };
-    for (const auto& e : edges) {
-        edge.SetTwoSided(b2Vec2(e[0].x / kPtm, e[0].y / kPtm), b2Vec2(e[1].x / kPtm, e[1].y / kPtm));
-        ground->CreateFixture(&fixture);
-    }
+    PhysicsSupport::addEdges(world, fixture, edges, std::size(edges), kPtm);
 
     // Body A of every mouse joint: a flat line along y = 0.
-    b2BodyDef anchorDef;
-    anchorDef.position.Set(0.0f, 0.0f);
-    anchor_body = world->CreateBody(&anchorDef);
-    b2PolygonShape line;
-    line.SetAsBox(1024.0f / kPtm, 0.0f);
-    fixture.shape = &line;
-    anchor_body->CreateFixture(&fixture);
+    anchor_body = PhysicsSupport::addFlatLine(world, fixture, b2Vec2(0.0f, 0.0f), 1024.0f / kPtm);
 }
 
 void TOOL_ARRENGE::createScenery()
@@ -267,19 +243,11 @@ void TOOL_ARRENGE::update(float)
 {
     // Always the same step, whatever the frame took.
     world->Step(kFixedStep, 15, 5);
-    for (b2Body* body = world->GetBodyList(); body;) {
-        b2Body* next = body->GetNext();
-        Sprite* sprite = spriteOf(body);
-        if (sprite) {
-            const b2Vec2 p = body->GetPosition();
-            sprite->setPosition(Vec2(p.x * kPtm, p.y * kPtm));
-            sprite->setRotation(-body->GetAngle() * 180.0f / b2_pi);
-            if (finger_down)
-                snapTest(body);
-            completionTest();
-        }
-        body = next;
-    }
+    PhysicsSupport::followBodies(world, kPtm, [&](b2Body* body, Sprite*) {
+        if (finger_down)
+            snapTest(body);
+        completionTest();
+    });
 }
 
 bool TOOL_ARRENGE::snapTest(b2Body* body)
@@ -356,39 +324,30 @@ void TOOL_ARRENGE::touchesBegan(const TouchSet& touches)
 
 void TOOL_ARRENGE::takeTool(const Vec2& p)
 {
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        Sprite* sprite = spriteOf(body);
-        if (!sprite || sprite->getTag() == 0 || !sprite->getBoundingBox().containsPoint(p))
-            continue;
-        // A second finger takes over: the tool on the old joint is let go first, or it would
-        // hang on a joint nobody can destroy.
-        if (tool_joint) {
-            destroyJoint();
-            if (isTool(held_tag)) {
-                tool_held[held_tag - 1] = false;
-                tool_sprites[held_tag - 1]->setLocalZOrder(kSceneryZ);
-            }
-        }
-        b2MouseJointDef def;
-        def.bodyA = anchor_body;
-        def.bodyB = body;
-        def.collideConnected = false;
-        def.target = physics_point;
-        def.maxForce = 20000.0f;
-        b2LinearStiffness(def.stiffness, def.damping, 2500.0f, 0.5f, def.bodyA, def.bodyB);
-        tool_joint = static_cast<b2MouseJoint*>(world->CreateJoint(&def));
-
-        held_tag = sprite->getTag();
-        holding = true;
-        finger_down = true;
-        sfx_id = 1;
-        sound_SFX();
-        setOverlayVisible(false);
-        sprite->setLocalZOrder(kHeldZ);
-        if (isTool(held_tag))
-            tool_held[held_tag - 1] = true;
+    b2Body* body = PhysicsSupport::bodyAt(world, p, true);
+    if (!body)
         return;
+    Sprite* sprite = PhysicsSupport::spriteOf(body);
+    // A second finger takes over: the tool on the old joint is let go first, or it would hang on
+    // a joint nobody can destroy.
+    if (tool_joint) {
+        destroyJoint();
+        if (isTool(held_tag)) {
+            tool_held[held_tag - 1] = false;
+            tool_sprites[held_tag - 1]->setLocalZOrder(kSceneryZ);
+        }
     }
+    tool_joint = PhysicsSupport::makeMouseJoint(world, anchor_body, body, physics_point, 20000.0f, 2500.0f, 0.5f);
+
+    held_tag = sprite->getTag();
+    holding = true;
+    finger_down = true;
+    sfx_id = 1;
+    sound_SFX();
+    setOverlayVisible(false);
+    sprite->setLocalZOrder(kHeldZ);
+    if (isTool(held_tag))
+        tool_held[held_tag - 1] = true;
 }
 
 void TOOL_ARRENGE::touchesMoved(const TouchSet& touches)
@@ -432,9 +391,7 @@ void TOOL_ARRENGE::letGo()
 
 void TOOL_ARRENGE::destroyJoint()
 {
-    if (tool_joint)
-        world->DestroyJoint(tool_joint);
-    tool_joint = nullptr;
+    PhysicsSupport::destroyJoint(world, tool_joint);
 }
 
 void TOOL_ARRENGE::jiggle(Sprite* sprite)

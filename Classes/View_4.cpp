@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "LevelFrame.h"
 #include "MyContactListener.h"
+#include "PhysicsSupport.h"
 #include "Setting_Button.h"
 #include "demoClass.h"
 #include "engine/actions.h"
@@ -177,11 +178,6 @@ void removeWhenFinished(ParticleSystem* system)
         system->setAutoRemoveOnFinish(true);
 }
 
-Sprite* spriteOf(b2Body* body)
-{
-    return reinterpret_cast<Sprite*>(body->GetUserData().pointer);
-}
-
 // One leg of a lily leaf's round of the pond: a Bezier path with a scale change.
 FiniteTimeAction* lilyLeg(int leg)
 {
@@ -345,14 +341,7 @@ bool View_4::init()
     left_wall_body = world->CreateBody(&left_wall_def);
     b2PolygonShape wallBox;
     wallBox.SetAsBox(1.0f, 25.0f);
-    b2FixtureDef wallFixture;
-    wallFixture.shape = &wallBox;
-    wallFixture.friction = 0.2f;
-    wallFixture.restitution = 0.0f;
-    wallFixture.density = 0.0f;
-    wallFixture.filter.categoryBits = 1;
-    wallFixture.filter.maskBits = 0xFFFF;
-    wallFixture.filter.groupIndex = 0;
+    const b2FixtureDef wallFixture = PhysicsSupport::sceneryFixture(&wallBox, 0);
     left_wall_body->CreateFixture(&wallFixture);
 
     ground_def.type = b2_staticBody;
@@ -810,7 +799,7 @@ void View_4::tractorLeaves()
 void View_4::syncBodies()
 {
     for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-        Sprite* sprite = spriteOf(b);
+        Sprite* sprite = PhysicsSupport::spriteOf(b);
         if (!sprite)
             continue;
         const b2Vec2 p = b->GetPosition();
@@ -887,14 +876,7 @@ void View_4::Harvester_View_Start()
     right_wall_body = world->CreateBody(&right_wall_def);
     b2PolygonShape wallBox;
     wallBox.SetAsBox(1.0f, 25.0f);
-    b2FixtureDef wallFixture;
-    wallFixture.shape = &wallBox;
-    wallFixture.friction = 0.2f;
-    wallFixture.restitution = 0.0f;
-    wallFixture.density = 0.0f;
-    wallFixture.filter.categoryBits = 1;
-    wallFixture.filter.maskBits = 0xFFFF;
-    wallFixture.filter.groupIndex = 0;
+    const b2FixtureDef wallFixture = PhysicsSupport::sceneryFixture(&wallBox, 0);
     right_wall_body->CreateFixture(&wallFixture);
     right_wall_body->SetEnabled(true);
     right_wall_body->SetFixedRotation(false);

@@ -13,22 +13,13 @@
 #include "engine/events.h"
 #include "engine/sprite.h"
 #include "tests/support/game_driver.h"
-
-// SDL_mixer 2.6.2 keeps a small block from decoding an MP3 that it never frees once a sound has
-// been played again (it stays after every chunk is freed); it is not the game's, so the leak
-// check leaves blocks from that call alone. The full unwind lets the check see that frame below
-// SDL's own. One test file per executable includes this header.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:Mix_LoadWAV_RW\n";
-}
-extern "C" const char* __asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
+#include "tests/support/level_sanitizer_options.h"
+#include "tests/support/sound_helpers.h"
 
 namespace level12 {
 
+using tbtest::count;
+using tbtest::soundTimes;
 using tbtest::GameDriver;
 
 // The slot positions by tool (index k - 1).
@@ -115,21 +106,6 @@ inline float lowestPoint(b2Body* body)
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
         low = std::min(low, f->GetAABB(0).lowerBound.y * TOOL_ARRENGE::kPtm);
     return low;
-}
-
-inline int count(const std::vector<std::string>& all, const std::string& what)
-{
-    return static_cast<int>(std::count(all.begin(), all.end(), what));
-}
-
-// Times of the effects named `file` played since the events were last cleared.
-inline std::vector<double> soundTimes(const GameDriver& d, const std::string& file)
-{
-    std::vector<double> times;
-    for (const engine::events::Event& e : d.events(engine::events::Kind::Sound))
-        if (e.details == file)
-            times.push_back(e.time);
-    return times;
 }
 
 const char* const kPraise[3] = {"Ph2_good job.mp3", "VIEW_12_hey thats write.mp3",

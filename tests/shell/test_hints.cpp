@@ -16,39 +16,26 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/shell_helpers.h"
 
 using engine::events::Kind;
 using tbtest::GameDriver;
 
 // A stand-in for level 1 that counts its touches, with the hints and the overlay as level 1
 // adds them.
-class HintsProbeLevel : public engine::Layer {
+class HintsProbeLevel : public tbtest::ProbeLevel<HintsProbeLevel> {
 public:
-    static engine::Scene* scene()
+    Setting_Button* overlay = nullptr;
+    Phase1_Hints* hints = nullptr;
+
+protected:
+    void addParts() override
     {
-        engine::Scene* scene = engine::Scene::create();
-        auto* layer = new HintsProbeLevel();
-        layer->init();
-        layer->autorelease();
-        scene->addChild(layer);
-        return scene;
-    }
-    bool init() override
-    {
-        if (!Layer::init())
-            return false;
-        setTouchEnabled(true);
         overlay = Setting_Button::create();
         addChild(overlay, 45000, 900);
         hints = Phase1_Hints::create();
         addChild(hints, 1000);
-        return true;
     }
-    void touchesBegan(const engine::TouchSet& touches) override { began += static_cast<int>(touches.size()); }
-
-    Setting_Button* overlay = nullptr;
-    Phase1_Hints* hints = nullptr;
-    int began = 0;
 };
 
 namespace {

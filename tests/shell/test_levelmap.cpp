@@ -17,50 +17,16 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/shell_helpers.h"
 
 using engine::events::Kind;
+using tbtest::clickAfterStop;
 using tbtest::GameDriver;
+using tbtest::timeOf;
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-// Time of the last click; checks that every effect was stopped before it and nothing stops it
-// afterwards in the events recorded so far.
-double clickAfterStop(const GameDriver& d)
-{
-    std::vector<engine::events::Event> audio;
-    for (const engine::events::Event& e : d.events())
-        if (e.kind == Kind::Stop || e.kind == Kind::Sound)
-            audio.push_back(e);
-    int click = -1;
-    for (int i = static_cast<int>(audio.size()) - 1; i >= 0 && click < 0; --i)
-        if (audio[i].kind == Kind::Sound && audio[i].details == "OTHER BUTTON.mp3")
-            click = i;
-    EXPECT_GE(click, 0) << "no click";
-    if (click < 0)
-        return -1.0;
-    bool stopped = false;
-    for (int i = 0; i < click; ++i)
-        stopped = stopped || (audio[i].kind == Kind::Stop && audio[i].details == "all");
-    EXPECT_TRUE(stopped) << "effects were not stopped before the click";
-    for (size_t i = click + 1; i < audio.size(); ++i)
-        EXPECT_NE(audio[i].kind, Kind::Stop) << "the click is cut at once";
-    return audio[click].time;
-}
-
-// Time of the first event of that kind whose details end with `suffix`, at or after `after`.
-std::optional<double> timeOf(const GameDriver& d, Kind kind, const std::string& suffix, double after = -1.0)
-{
-    for (const engine::events::Event& e : d.events(kind)) {
-        if (e.time + 1e-9 < after)
-            continue;
-        if (e.details.size() >= suffix.size() &&
-            e.details.compare(e.details.size() - suffix.size(), suffix.size(), suffix) == 0)
-            return e.time;
-    }
-    return std::nullopt;
-}
 
 int countEnding(const std::vector<std::string>& lines, const std::string& suffix)
 {

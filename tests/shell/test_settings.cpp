@@ -19,64 +19,28 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/shell_helpers.h"
 
 using engine::events::Kind;
+using tbtest::clickAfterStop;
 using tbtest::GameDriver;
 
 // A stand-in level that counts the touches it is given, with the overlay as a level adds it.
-class SettingsProbeLevel : public engine::Layer {
+class SettingsProbeLevel : public tbtest::ProbeLevel<SettingsProbeLevel> {
 public:
-    static engine::Scene* scene()
+    Setting_Button* overlay = nullptr;
+
+protected:
+    void addParts() override
     {
-        engine::Scene* scene = engine::Scene::create();
-        auto* layer = new SettingsProbeLevel();
-        layer->init();
-        layer->autorelease();
-        scene->addChild(layer);
-        return scene;
-    }
-    bool init() override
-    {
-        if (!Layer::init())
-            return false;
-        setTouchEnabled(true);
         overlay = Setting_Button::create();
         addChild(overlay, 450000, 900);
-        return true;
     }
-    void touchesBegan(const engine::TouchSet& touches) override { began += static_cast<int>(touches.size()); }
-
-    Setting_Button* overlay = nullptr;
-    int began = 0;
 };
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-// Time of the last click; checks that every effect was stopped before it and nothing stops it
-// afterwards in the events recorded so far.
-double clickAfterStop(const GameDriver& d)
-{
-    std::vector<engine::events::Event> audio;
-    for (const engine::events::Event& e : d.events())
-        if (e.kind == Kind::Stop || e.kind == Kind::Sound)
-            audio.push_back(e);
-    int click = -1;
-    for (int i = static_cast<int>(audio.size()) - 1; i >= 0 && click < 0; --i)
-        if (audio[i].kind == Kind::Sound && audio[i].details == "OTHER BUTTON.mp3")
-            click = i;
-    EXPECT_GE(click, 0) << "no click";
-    if (click < 0)
-        return -1.0;
-    bool stopped = false;
-    for (int i = 0; i < click; ++i)
-        stopped = stopped || (audio[i].kind == Kind::Stop && audio[i].details == "all");
-    EXPECT_TRUE(stopped) << "effects were not stopped before the click";
-    for (size_t i = click + 1; i < audio.size(); ++i)
-        EXPECT_NE(audio[i].kind, Kind::Stop) << "the click is cut at once";
-    return audio[click].time;
-}
 
 // A point of the screen well away from the gear and the pop-up.
 const engine::Vec2 kFarCorner(950.0f, 80.0f);
