@@ -26,7 +26,7 @@ constexpr float kVoiceGateSeconds = 0.5f;
 constexpr float kBinSoundDelay = 0.3f;
 
 // One garbage piece: picture, where its sprite and body start (heights), drawn scale, shape.
-struct GarbageSpec {
+struct GarbagePiece {
     const char* picture;
     float spriteHeight;
     float bodyHeight;
@@ -35,7 +35,7 @@ struct GarbageSpec {
     const char* bodyName;
 };
 
-const GarbageSpec kGarbage[GARBAUGE_COLLECTOR::kPieces] = {
+const GarbagePiece kGarbage[GARBAUGE_COLLECTOR::kPieces] = {
     {"garbage_1.png", 770, 570, 1.0f, "GARBAGE_1.plist", "garbage_1"},
     {"garbage_2.png", 770, 670, 1.0f, "GARBAGE_2.plist", "garbage_2"},
     {"garbage_3.png", 770, 570, 1.0f, "GARBAGE_3.plist", "garbage_3"},
@@ -237,28 +237,28 @@ void GARBAUGE_COLLECTOR::createBins()
 
 void GARBAUGE_COLLECTOR::createGarbage(int n)
 {
-    const GarbageSpec& spec = kGarbage[n - 1];
+    const GarbagePiece& entry = kGarbage[n - 1];
 
-    Sprite* sprite = Sprite::create(spec.picture);
-    sprite->setScale(spec.scale);
+    Sprite* sprite = Sprite::create(entry.picture);
+    sprite->setScale(entry.scale);
     const double r1 = unitRandom();
-    sprite->setPosition(Vec2(static_cast<float>(10.0 + 890.0 * r1), spec.spriteHeight));
+    sprite->setPosition(Vec2(static_cast<float>(10.0 + 890.0 * r1), entry.spriteHeight));
     addChild(sprite, kGarbageZ, n);
     garbage_sprites[n - 1] = sprite;
 
     GB2ShapeCache* cache = GB2ShapeCache::sharedGB2ShapeCache();
-    cache->addShapesWithFile(spec.shapeFile);
+    cache->addShapesWithFile(entry.shapeFile);
 
     const double r2 = unitRandom();
     b2BodyDef def;
     def.type = b2_dynamicBody;
-    def.position.Set(static_cast<float>((40.0 + 860.0 * r2) / kPtm), spec.bodyHeight / kPtm);
+    def.position.Set(static_cast<float>((40.0 + 860.0 * r2) / kPtm), entry.bodyHeight / kPtm);
     def.userData.pointer = reinterpret_cast<uintptr_t>(sprite);
     b2Body* body = world->CreateBody(&def);
     body->SetEnabled(true);
     body->SetAngularVelocity(0.0f);
     garbage_bodies[n - 1] = body;
-    cache->addFixturesToBody(body, spec.bodyName);
+    cache->addFixturesToBody(body, entry.bodyName);
 }
 
 void GARBAUGE_COLLECTOR::create_garbage_1() { createGarbage(1); }

@@ -32,12 +32,12 @@ const Vec2 kSpiderHome(616.0f, 384.0f);
 const Color4F kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 // The strands, in ring order around the web's centre.
-struct StrandSpec {
+struct StrandDef {
     Vec2 from;
     Vec2 to;
     bool activeAtStart;
 };
-const StrandSpec kStrandSpecs[Garden_PH100::kStrands] = {
+const StrandDef kStrandDefs[Garden_PH100::kStrands] = {
     {Vec2(0, 384), Vec2(512, 384), false},   {Vec2(256, 768), Vec2(512, 384), false},
     {Vec2(512, 384), Vec2(768, 768), true},  {Vec2(512, 384), Vec2(1024, 384), false},
     {Vec2(512, 384), Vec2(768, 0), true},    {Vec2(512, 384), Vec2(256, 0), false},
@@ -221,12 +221,12 @@ void Garden_PH100::createWorld()
         strandDef.position.Set(0.0f, 0.0f);
         strand_bodies[k] = world->CreateBody(&strandDef);
         b2EdgeShape strand;
-        strand.SetTwoSided(metres(kStrandSpecs[k].from), metres(kStrandSpecs[k].to));
+        strand.SetTwoSided(metres(kStrandDefs[k].from), metres(kStrandDefs[k].to));
         b2FixtureDef def;
         def.shape = &strand;
         def.density = 0.0f;
         strand_fixtures[k] = strand_bodies[k]->CreateFixture(&def);
-        setStrandActive(k, kStrandSpecs[k].activeAtStart);
+        setStrandActive(k, kStrandDefs[k].activeAtStart);
     }
 
     spider_marker = ZULImage::imageAdd(this, "Spider_Intersect.png");

@@ -176,19 +176,19 @@ void TOOL_ARRENGE::createSlots()
     }
 }
 
-void TOOL_ARRENGE::buildTool(int k, const ToolSpec& spec)
+void TOOL_ARRENGE::buildTool(int k, const ToolDef& entry)
 {
-    Sprite* sprite = Sprite::create(spec.picture);
-    sprite->setPosition(spec.start);
+    Sprite* sprite = Sprite::create(entry.picture);
+    sprite->setPosition(entry.start);
     addChild(sprite, kSceneryZ, k);
     tool_sprites[k - 1] = sprite;
 
     GB2ShapeCache* cache = GB2ShapeCache::sharedGB2ShapeCache();
-    cache->addShapesWithFile(spec.shapeFile);
+    cache->addShapesWithFile(entry.shapeFile);
 
     b2BodyDef def;
     def.type = b2_dynamicBody;
-    def.position.Set(spec.start.x / kPtm, spec.start.y / kPtm);
+    def.position.Set(entry.start.x / kPtm, entry.start.y / kPtm);
     def.bullet = true;
     def.userData.pointer = reinterpret_cast<uintptr_t>(sprite);
     b2Body* body = world->CreateBody(&def);
@@ -197,7 +197,7 @@ void TOOL_ARRENGE::buildTool(int k, const ToolSpec& spec)
     body->SetAngularVelocity(0.0f);
     body->SetFixedRotation(false);
     body->SetBullet(true);
-    cache->addFixturesToBody(body, spec.bodyName);
+    cache->addFixturesToBody(body, entry.bodyName);
     tool_bodies[k - 1] = body;
 }
 

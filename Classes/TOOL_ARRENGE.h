@@ -89,7 +89,7 @@ protected:
     ~TOOL_ARRENGE() override;
 
 private:
-    struct ToolSpec {
+    struct ToolDef {
         const char* picture;
         engine::Vec2 start;
         const char* shapeFile;
@@ -99,7 +99,7 @@ private:
     void createWorld();
     void createScenery();
     void createSlots();
-    void buildTool(int k, const ToolSpec& spec);
+    void buildTool(int k, const ToolDef& entry);
 
     void takeTool(const engine::Vec2& p);
     void letGo();

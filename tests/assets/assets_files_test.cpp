@@ -26,10 +26,10 @@ std::string readAll(const std::string& path) {
   return ss.str();
 }
 
-assetgen::PictureSpec spec(const std::string& name) {
+assetgen::PictureStyle entry(const std::string& name) {
   const Row* r = manifest().find(name);
   EXPECT_NE(r, nullptr) << name << " is not in the manifest";
-  return r ? assetgen::pictureSpec(*r) : assetgen::PictureSpec();
+  return r ? assetgen::pictureStyle(*r) : assetgen::PictureStyle();
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ TEST(GeneratedFiles, EveryPictureDecodesAtItsManifestSize) {
   for (const Row& r : manifest().rows) {
     if (r.kind != Kind::Picture) continue;
     ++pictures;
-    assetgen::PictureSpec s = assetgen::pictureSpec(r);
+    assetgen::PictureStyle s = assetgen::pictureStyle(r);
     Png png = readPng(resourcesDir() + r.name);
     ASSERT_TRUE(png.ok) << r.name << " does not decode";
     EXPECT_EQ(png.w, s.w) << r.name;
@@ -273,7 +273,7 @@ TEST(BodyShapes, EachFileNamesTheBodiesTheLevelsAskFor) {
 TEST(BodyShapes, OutlinesFillTheirPictures) {
   for (const Row& r : manifest().rows) {
     if (r.kind != Kind::Shape || !r.has("outline")) continue;
-    assetgen::PictureSpec s = spec(r.get("outline"));
+    assetgen::PictureStyle s = entry(r.get("outline"));
     double scale = r.has("scale") ? std::atof(r.get("scale").c_str()) : 1.0;
     double ratio = 0, area = 0, x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
     std::vector<Fixture> fixtures;
@@ -372,7 +372,7 @@ const SizeCase kSizes[] = {
 
 TEST(PictureSizes, GameplaySizesHold) {
   for (const SizeCase& c : kSizes) {
-    assetgen::PictureSpec s = spec(c.name);
+    assetgen::PictureStyle s = entry(c.name);
     EXPECT_TRUE(s.w >= c.minW && s.w <= c.maxW && s.h >= c.minH && s.h <= c.maxH)
         << c.name << " is " << s.w << "x" << s.h << ": " << c.why;
   }
@@ -381,7 +381,7 @@ TEST(PictureSizes, GameplaySizesHold) {
                               "JUCE_MAKER_bg.png", "phase11_I-pad.png", "GARBAGE_bg.png", "Ph10_Bg_2.png",
                               "TOOL_ARRANGE_BG.png", "Plant_BG_Window_.png", "Ph2_Start_View_Window.png"};
   for (const char* n : fullScreen) {
-    assetgen::PictureSpec s = spec(n);
+    assetgen::PictureStyle s = entry(n);
     EXPECT_TRUE(s.w == 1024 && s.h == 768) << n << " is " << s.w << "x" << s.h;
   }
 }
@@ -416,9 +416,9 @@ TEST(PictureSizes, SameSizeGroups) {
       {"phase6_furtle_Land_1.png", "phase6_furtle_Land_2.png", "phase6_green_land_2.png", "phase6_green_land_3.png"},
   };
   for (const auto& g : groups) {
-    assetgen::PictureSpec first = spec(g[0]);
+    assetgen::PictureStyle first = entry(g[0]);
     for (const std::string& n : g) {
-      assetgen::PictureSpec s = spec(n);
+      assetgen::PictureStyle s = entry(n);
       EXPECT_TRUE(s.w == first.w && s.h == first.h) << n << " differs from " << g[0];
     }
   }

@@ -39,7 +39,7 @@ bool bodyPolygons(const Row& row, const Manifest& manifest, std::vector<Poly>& o
     }
   } else {
     const Row* pic = manifest.find(row.get("outline"));
-    for (const Part& part : pictureParts(pictureSpec(*pic)))
+    for (const Part& part : pictureParts(pictureStyle(*pic)))
       if (part.solid) outlines.push_back(part.poly);
     if (outlines.empty()) {
       error = "picture '" + row.get("outline") + "' has no solid outline";

@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
       case Kind::Picture: {
         std::vector<uint8_t> png;
         std::string err;
-        if (!renderPicture(pictureSpec(r), png, err)) return fail(r, err);
+        if (!renderPicture(pictureStyle(r), png, err)) return fail(r, err);
         return write(r, std::string(png.begin(), png.end()));
       }
       case Kind::Particle:
@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
   std::string sizes;
   for (const Row& r : manifest.rows)
     if (r.kind == Kind::Picture) {
-      PictureSpec s = pictureSpec(r);
+      PictureStyle s = pictureStyle(r);
       sizes += r.name + "\t" + std::to_string(s.w) + "\t" + std::to_string(s.h) + "\n";
     }
   std::string oldSizes;

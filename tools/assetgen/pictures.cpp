@@ -97,14 +97,14 @@ const std::set<std::string>& shapes() {
 }
 
 // Margin and line width: the outline stroke stays inside the picture's box.
-double lineWidth(const PictureSpec& s) { return std::clamp(std::min(s.w, s.h) / 32.0, 1.0, 4.0); }
+double lineWidth(const PictureStyle& s) { return std::clamp(std::min(s.w, s.h) / 32.0, 1.0, 4.0); }
 
 bool edgeToEdge(const std::string& shape) {
   return shape == "rect" || shape == "scene" || shape == "land" || shape == "poly" || shape == "frame" ||
          shape == "window" || shape == "soft" || shape == "none";
 }
 
-std::vector<Part> baseParts(const PictureSpec& s) {
+std::vector<Part> baseParts(const PictureStyle& s) {
   const double m = edgeToEdge(s.shape) ? 0 : lineWidth(s) / 2 + 0.5;
   const double a = s.w / 2.0 - m, b = s.h / 2.0 - m;
   const double W = 2 * a, H = 2 * b, mn = std::min(W, H);
@@ -327,8 +327,8 @@ bool isKnownAnim(const std::string& anim) {
   return a.count(anim) != 0;
 }
 
-PictureSpec pictureSpec(const Row& row) {
-  PictureSpec s;
+PictureStyle pictureStyle(const Row& row) {
+  PictureStyle s;
   parseSize(row.get("size"), s.w, s.h);
   s.shape = row.get("shape");
   if (row.has("fill")) parseColour(row.get("fill"), s.fill);
@@ -358,7 +358,7 @@ PictureSpec pictureSpec(const Row& row) {
   return s;
 }
 
-std::vector<Part> pictureParts(const PictureSpec& s) {
+std::vector<Part> pictureParts(const PictureStyle& s) {
   std::vector<Part> parts = baseParts(s);
   if (s.frames < 2) return parts;
   double f = (s.frame - 1) / (s.frames - 1.0);  // 0 on the first frame, 1 on the last
@@ -394,7 +394,7 @@ void pathOf(cairo_t* cr, const Poly& p, double w, double h) {
   cairo_close_path(cr);
 }
 
-const double* colourOf(const PictureSpec& s, int c) {
+const double* colourOf(const PictureStyle& s, int c) {
   switch (c) {
     case 0: return s.fill;
     case 1: return s.fill2;
@@ -435,7 +435,7 @@ std::mutex& textMutex() {
   return m;
 }
 
-void drawLabel(cairo_t* cr, const PictureSpec& s) {
+void drawLabel(cairo_t* cr, const PictureStyle& s) {
   if (s.label.empty()) return;
   std::lock_guard<std::mutex> lock(textMutex());
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
@@ -465,7 +465,7 @@ void drawLabel(cairo_t* cr, const PictureSpec& s) {
 
 }  // namespace
 
-bool renderPicture(const PictureSpec& s, std::vector<uint8_t>& png, std::string& error) {
+bool renderPicture(const PictureStyle& s, std::vector<uint8_t>& png, std::string& error) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.w, s.h);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     error = "cairo could not make a " + std::to_string(s.w) + "x" + std::to_string(s.h) + " surface";

@@ -18,7 +18,7 @@ struct Part {
 };
 
 // A picture row, read and checked.
-struct PictureSpec {
+struct PictureStyle {
   int w = 0, h = 0;
   std::string shape;
   double fill[3] = {1, 1, 1}, fill2[3] = {1, 1, 1}, line[3] = {0.3, 0.3, 0.3};
@@ -37,12 +37,12 @@ bool isKnownShape(const std::string& shape);
 bool isKnownAnim(const std::string& anim);
 
 // Reads a picture row that loadManifest accepted (an unchecked row gives unspecified values).
-PictureSpec pictureSpec(const Row& row);
+PictureStyle pictureStyle(const Row& row);
 
 // The coloured parts of a picture; the solid ones are its silhouette.
-std::vector<Part> pictureParts(const PictureSpec& spec);
+std::vector<Part> pictureParts(const PictureStyle& entry);
 
 // Draws the picture and encodes it as PNG into `png`.
-bool renderPicture(const PictureSpec& spec, std::vector<uint8_t>& png, std::string& error);
+bool renderPicture(const PictureStyle& entry, std::vector<uint8_t>& png, std::string& error);
 
 }  // namespace assetgen
