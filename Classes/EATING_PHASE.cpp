@@ -1005,26 +1005,25 @@ void EATING_PHASE::Redirect_Scene()
 
 // ---- the guests ----
 
-void EATING_PHASE::Frame_Bear_1()
+void EATING_PHASE::showBear(int shirt)
 {
     guest_on_view = 1;
     guest1_body->setVisible(true);
     guest1_head->setVisible(true);
-    shirts[0]->setVisible(true);
-    shirts[1]->setVisible(false);
+    shirts[shirt]->setVisible(true);
+    shirts[1 - shirt]->setVisible(false);
     guest2_body->setVisible(false);
     guest2_head->setVisible(false);
 }
 
+void EATING_PHASE::Frame_Bear_1()
+{
+    showBear(0);
+}
+
 void EATING_PHASE::Frame_Bear_2()
 {
-    guest_on_view = 1;
-    guest1_body->setVisible(true);
-    guest1_head->setVisible(true);
-    shirts[1]->setVisible(true);
-    shirts[0]->setVisible(false);
-    guest2_body->setVisible(false);
-    guest2_head->setVisible(false);
+    showBear(1);
 }
 
 void EATING_PHASE::Frame_Giraffe_1()

@@ -174,6 +174,8 @@ protected:
     ~EATING_PHASE() override;
 
 private:
+    // The bear with shirt 0 or 1, the giraffe hidden.
+    void showBear(int shirt);
     void createWorld();
     void createRoom();
     void createGuest1();
