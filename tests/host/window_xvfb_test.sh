@@ -68,8 +68,9 @@ window="$(timeout 60 xdotool search --sync --name '^Tindlebrook$' | head -n 1)"
 
 # The game stretches to the window: at 768 x 576 (three quarters) the title cloud, at design
 # (481, 429), is at window pixel (361, 254).
-xdotool windowsize "$window" 768 576
-for _ in $(seq 1 50); do
+# Asked again each second: a slow start may still set the window's own size after the first ask.
+for i in $(seq 1 300); do
+  [ $((i % 10)) -eq 1 ] && xdotool windowsize "$window" 768 576
   size="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')"
   [ "$size" = "768x576" ] && break
   sleep 0.1
