@@ -15,6 +15,7 @@
 #include "engine/events.h"
 #include "engine/sprite.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/sound_helpers.h"
 
 // SDL_mixer keeps a small block from decoding an MP3 that is never freed; it is not the
 // game's. One test file per executable includes this header. (No slow unwinding on malloc: it
@@ -152,10 +153,7 @@ inline void rubOnB(GameDriver& d, int moves)
     }
 }
 
-inline int count(const std::vector<std::string>& all, const std::string& what)
-{
-    return static_cast<int>(std::count(all.begin(), all.end(), what));
-}
+using tbtest::count;
 
 // Number of recorded contacts between the spider and strand k, either order.
 inline int strandContacts(const Garden_PH100* level, int k)

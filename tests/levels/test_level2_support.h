@@ -16,8 +16,17 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/level_helpers.h"
+#include "tests/support/sound_helpers.h"
 
 namespace level2 {
+
+using tbtest::count;
+using tbtest::moveTo;
+using tbtest::near;
+using tbtest::press;
+using tbtest::release;
+using tbtest::timeOf;
 
 using engine::Vec2;
 using engine::events::Kind;
@@ -37,31 +46,6 @@ const Vec2 kJarRimHome(874, 249);
 // A point off every object: the garden's open sky on the left.
 const Vec2 kNowhere(60, 300);
 
-inline ::testing::AssertionResult near(const Vec2& a, const Vec2& b, float tolerance = 0.5f)
-{
-    if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
-}
-
-inline int count(const std::vector<std::string>& list, const std::string& item)
-{
-    int n = 0;
-    for (const std::string& s : list)
-        n += s == item ? 1 : 0;
-    return n;
-}
-
-// Time of the first event of that kind and details at or after `from`; -1 when none.
-inline double timeOf(const GameDriver& d, Kind kind, const std::string& details, double from = 0.0)
-{
-    for (const engine::events::Event& e : d.events(kind))
-        if (e.details == details && e.time >= from - 1e-9)
-            return e.time;
-    return -1.0;
-}
-
 inline Garden_PH2* levelOf(const GameDriver& d)
 {
     return dynamic_cast<Garden_PH2*>(d.layer());
@@ -79,22 +63,6 @@ inline Garden_PH2* openLevel(GameDriver& d)
 inline bool overlayVisible(const Garden_PH2* level)
 {
     return level->getChildByTag(LevelFrame::kOverlayTag)->isVisible();
-}
-
-inline void press(GameDriver& d, const Vec2& p, int finger = 0)
-{
-    d.down(finger, p);
-    d.step();
-}
-inline void moveTo(GameDriver& d, const Vec2& p, int finger = 0)
-{
-    d.move(finger, p);
-    d.step();
-}
-inline void release(GameDriver& d, const Vec2& p, int finger = 0)
-{
-    d.up(finger, p);
-    d.step();
 }
 
 // Until the level's touch flag is on (its touches and tilt act).

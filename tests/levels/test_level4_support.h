@@ -10,6 +10,7 @@
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/sound_helpers.h"
 
 namespace level4 {
 
@@ -46,13 +47,7 @@ inline void slide(GameDriver& d, int finger, const engine::Vec2& a, const engine
     }
 }
 
-inline int count(const std::vector<std::string>& all, const std::string& one)
-{
-    int n = 0;
-    for (const std::string& s : all)
-        n += s == one ? 1 : 0;
-    return n;
-}
+using tbtest::count;
 
 inline int visibleWheat(const View_4* level)
 {

@@ -18,6 +18,8 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/level_helpers.h"
+#include "tests/support/sound_helpers.h"
 
 // Reads and sets the level's private state (the class names it its friend). Indexes count
 // from 0 (pot 1 is index 0).
@@ -71,6 +73,13 @@ struct Garden_PH7Probe {
 
 namespace level7 {
 
+using tbtest::count;
+using tbtest::moveTo;
+using tbtest::near;
+using tbtest::press;
+using tbtest::release;
+using tbtest::timeOf;
+
 using engine::Vec2;
 using engine::events::Kind;
 using tbtest::GameDriver;
@@ -93,31 +102,6 @@ inline Vec2 potMiddle(int i)
     return kPotPlaces[i] + Vec2(0, 70);
 }
 
-inline ::testing::AssertionResult near(const Vec2& a, const Vec2& b, float tolerance = 0.5f)
-{
-    if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
-}
-
-inline int count(const std::vector<std::string>& list, const std::string& item)
-{
-    int n = 0;
-    for (const std::string& s : list)
-        n += s == item ? 1 : 0;
-    return n;
-}
-
-// Time of the first event of that kind and details at or after `from`; -1 when none.
-inline double timeOf(const GameDriver& d, Kind kind, const std::string& details, double from = 0.0)
-{
-    for (const engine::events::Event& e : d.events(kind))
-        if (e.details == details && e.time >= from - 1e-9)
-            return e.time;
-    return -1.0;
-}
-
 inline Garden_PH7* levelOf(const GameDriver& d)
 {
     return dynamic_cast<Garden_PH7*>(d.layer());
@@ -135,23 +119,6 @@ inline Garden_PH7* openLevel(GameDriver& d)
 inline bool overlayVisible(const Garden_PH7* level)
 {
     return level->getChildByTag(LevelFrame::kOverlayTag)->isVisible();
-}
-
-// Finger down, one frame; a move, one frame; finger up, one frame.
-inline void press(GameDriver& d, const Vec2& p, int finger = 0)
-{
-    d.down(finger, p);
-    d.step();
-}
-inline void moveTo(GameDriver& d, const Vec2& p, int finger = 0)
-{
-    d.move(finger, p);
-    d.step();
-}
-inline void release(GameDriver& d, const Vec2& p, int finger = 0)
-{
-    d.up(finger, p);
-    d.step();
 }
 
 // Waits until the level takes touches again (deadline in seconds).
