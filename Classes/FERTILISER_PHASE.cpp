@@ -625,8 +625,12 @@ void FERTILISER_PHASE::Move_Fertilizer_To_Bucket()
         portions = kMaxPortions;
         eaten_count = kMaxPortions;
     }
-    if (eaten_count >= 1)
+    // The run takes the door over from the finger that opened it: that finger's lift (or any
+    // other once touches are back) must not close the door before the run does.
+    if (eaten_count >= 1) {
         setTouchEnabled(false);
+        door_held = 0;
+    }
 
     manure_portion->stopAllActions();
     if (portions > 0)

@@ -165,6 +165,7 @@ void Director::mainLoop(float dt) {
   events::setClock(frame_, time_);
   scheduler_.setFrame(frame_);
 
+  dispatcher_.deliverLostEnds();
   input_.dispatch(dispatcher_);
   Node::stepAllActions(dt);
   scheduler_.runUpdates(dt);

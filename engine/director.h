@@ -16,7 +16,8 @@ class Scene;
 class TransitionScene;
 
 // The one director. A frame (mainLoop) does, in this order:
-//   1. events::setClock(frame, time); queued input is dispatched;
+//   1. events::setClock(frame, time); the touch ends owed to layers whose touches came back
+//      on are delivered, then queued input is dispatched;
 //   2. actions step; 3. per-frame updates; 4. timers and one-shots;
 //   5. a pending scene change is applied; 6. the scene is drawn (if drawing is on and a GL
 //   view is attached); 7. the autorelease pool drains.

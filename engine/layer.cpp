@@ -68,7 +68,9 @@ void Layer::registerWithTouchDispatcher() {
 }
 
 void Layer::unregisterWithTouchDispatcher() {
-  Director::get().getInputDispatcher().removeStandardHandler(this);
+  // Suspended, not removed: a finger lifted while touches are off still ends its gesture here
+  // once they are on again.
+  Director::get().getInputDispatcher().suspendStandardHandler(this);
 }
 
 void Layer::keyBackClicked() {}
@@ -85,6 +87,8 @@ void Layer::onEnter() {
 void Layer::onExit() {
   InputDispatcher& d = Director::get().getInputDispatcher();
   if (touchEnabled_) unregisterWithTouchDispatcher();
+  // Off the running scene the layer's touches are over: it keeps none of them.
+  d.removeStandardHandler(this);
   d.removeBackKeyHandler(this);
   d.removeAccelerometerHandler(this);
   Node::onExit();

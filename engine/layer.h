@@ -20,8 +20,9 @@ class Layer : public Node,
   static Layer* create();  // autoreleased
   bool init() override;
 
-  // Standard multi-touch sets (touchesBegan / Moved / Ended / Cancelled). Turning touches off
-  // mid-gesture means the touches down get no further events.
+  // Standard multi-touch sets (touchesBegan / Moved / Ended / Cancelled). While touches are
+  // off nothing arrives; a touch the layer was given that lifted meanwhile arrives as cancelled
+  // at the start of the first frame after they are on again.
   virtual void setTouchEnabled(bool enabled);
   bool isTouchEnabled() const { return touchEnabled_; }
   // AllAtOnce is the default; OneByOne is logged and treated as AllAtOnce.

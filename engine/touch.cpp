@@ -61,6 +61,7 @@ InputDispatcher::~InputDispatcher() { clear(); }
 
 void InputDispatcher::addStandardHandler(StandardTouchHandler* handler, int priority) {
   if (!handler || hasStandardHandler(handler)) return;
+  suspended_.erase(std::remove(suspended_.begin(), suspended_.end(), handler), suspended_.end());
   standard_.push_back({handler, priority, ++registrations_});
 }
 
@@ -68,6 +69,88 @@ void InputDispatcher::removeStandardHandler(StandardTouchHandler* handler) {
   standard_.erase(std::remove_if(standard_.begin(), standard_.end(),
                                  [handler](const Standard& s) { return s.handler == handler; }),
                   standard_.end());
+  suspended_.erase(std::remove(suspended_.begin(), suspended_.end(), handler), suspended_.end());
+  forgetGiven(handler);
+}
+
+void InputDispatcher::suspendStandardHandler(StandardTouchHandler* handler) {
+  if (!hasStandardHandler(handler)) return;
+  standard_.erase(std::remove_if(standard_.begin(), standard_.end(),
+                                 [handler](const Standard& s) { return s.handler == handler; }),
+                  standard_.end());
+  suspended_.push_back(handler);
+}
+
+bool InputDispatcher::knows(const StandardTouchHandler* handler) const {
+  return hasStandardHandler(handler) ||
+         std::find(suspended_.begin(), suspended_.end(), handler) != suspended_.end();
+}
+
+void InputDispatcher::noteGiven(StandardTouchHandler* handler, const TouchSet& touches) {
+  for (Touch* t : touches) {
+    bool known = std::any_of(given_.begin(), given_.end(), [&](const Given& g) {
+      return g.handler == handler && g.touch == t;
+    });
+    if (known) continue;
+    t->retain();
+    given_.push_back({handler, t, 0});
+  }
+}
+
+void InputDispatcher::noteEnded(const TouchSet& touches,
+                                const std::vector<StandardTouchHandler*>& told) {
+  std::vector<Touch*> dropped;
+  for (Touch* t : touches) {
+    for (auto it = given_.begin(); it != given_.end();) {
+      if (it->touch != t) {
+        ++it;
+        continue;
+      }
+      if (std::find(told.begin(), told.end(), it->handler) != told.end()) {
+        dropped.push_back(it->touch);
+        it = given_.erase(it);
+      } else {
+        if (!it->lifted) it->lifted = ++lifts_;
+        ++it;
+      }
+    }
+  }
+  for (Touch* t : dropped) t->release();
+}
+
+void InputDispatcher::forgetGiven(const StandardTouchHandler* handler) {
+  std::vector<Touch*> dropped;
+  given_.erase(std::remove_if(given_.begin(), given_.end(),
+                              [&](const Given& g) {
+                                if (g.handler != handler) return false;
+                                dropped.push_back(g.touch);
+                                return true;
+                              }),
+               given_.end());
+  for (Touch* t : dropped) t->release();
+}
+
+void InputDispatcher::deliverLostEnds() {
+  if (!dispatchEvents_) return;
+  std::vector<Given> owed;
+  for (const Given& g : given_) {
+    if (g.lifted && hasStandardHandler(g.handler)) owed.push_back(g);
+  }
+  std::sort(owed.begin(), owed.end(),
+            [](const Given& a, const Given& b) { return a.lifted < b.lifted; });
+  for (const Given& g : owed) {
+    // An earlier callback may have turned the handler off or removed it.
+    auto it = std::find_if(given_.begin(), given_.end(), [&](const Given& e) {
+      return e.handler == g.handler && e.touch == g.touch && e.lifted != 0;
+    });
+    if (it == given_.end() || !hasStandardHandler(g.handler)) continue;
+    Touch* t = it->touch;  // the entry's reference, released below
+    given_.erase(it);
+    NodeHolds holds;
+    holds.add(g.handler->touchHandlerNode());
+    g.handler->touchesCancelled({t});
+    t->release();
+  }
 }
 
 void InputDispatcher::addTargetedHandler(TargetedTouchHandler* handler, int priority,
@@ -182,6 +265,7 @@ void InputDispatcher::dispatch(Phase phase, const TouchSet& touches) {
     // Dropped, but a lifted finger must not stay claimed.
     if (phase == Phase::Ended || phase == Phase::Cancelled) {
       for (Touch* t : touches) dropClaimsOn(t);
+      noteEnded(touches, {});
     }
     return;
   }
@@ -233,6 +317,7 @@ void InputDispatcher::dispatch(Phase phase, const TouchSet& touches) {
     }
   }
 
+  std::vector<StandardTouchHandler*> told;
   if (!remaining.empty()) {
     for (const Standard& s : standard) {
       switch (phase) {
@@ -241,10 +326,16 @@ void InputDispatcher::dispatch(Phase phase, const TouchSet& touches) {
         case Phase::Ended: s.handler->touchesEnded(remaining); break;
         case Phase::Cancelled: s.handler->touchesCancelled(remaining); break;
       }
+      told.push_back(s.handler);
+      // A handler removed during the event (perhaps freed after it) keeps nothing.
+      if ((phase == Phase::Began || phase == Phase::Moved) && knows(s.handler))
+        noteGiven(s.handler, remaining);
     }
   }
   if (phase == Phase::Ended || phase == Phase::Cancelled) {
     for (Touch* t : touches) dropClaimsOn(t);
+    // A touch a targeted handler swallows never reached a standard handler: nothing to note.
+    noteEnded(remaining, told);
   }
   for (Touch* t : touches) t->release();
 }
@@ -278,6 +369,9 @@ void InputDispatcher::clear() {
   accelerometer_.clear();
   for (Claim& c : claims_) c.touch->release();
   claims_.clear();
+  for (Given& g : given_) g.touch->release();
+  given_.clear();
+  suspended_.clear();
   dispatchEvents_ = true;
 }
 

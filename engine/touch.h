@@ -106,8 +106,14 @@ class InputDispatcher {
   InputDispatcher(const InputDispatcher&) = delete;
   InputDispatcher& operator=(const InputDispatcher&) = delete;
 
+  // A handler added again after suspendStandardHandler first gets, at the start of the next
+  // frame's input, a cancelled event for each touch it was given that lifted meanwhile.
   void addStandardHandler(StandardTouchHandler* handler, int priority = 0);
+  // Stops delivery and forgets the touches the handler was given.
   void removeStandardHandler(StandardTouchHandler* handler);
+  // Stops delivery but keeps the touches the handler was given (a layer turning its touches
+  // off), so that a finger lifted meanwhile still ends whatever the handler let it hold.
+  void suspendStandardHandler(StandardTouchHandler* handler);
   void addTargetedHandler(TargetedTouchHandler* handler, int priority, bool swallowsTouches);
   void removeTargetedHandler(TargetedTouchHandler* handler);
   void addBackKeyHandler(BackKeyHandler* handler);
@@ -128,6 +134,9 @@ class InputDispatcher {
   void touchesCancelled(const TouchSet& touches);
   void backKey();
   void acceleration(const Acceleration& acceleration);
+  // Director use, at the start of each frame's input: the cancelled events owed to handlers
+  // added again since their touches lifted, one touch per event, in the order they lifted.
+  void deliverLostEnds();
 
   // Drops every handler and claim (director reset).
   void clear();
@@ -149,19 +158,32 @@ class InputDispatcher {
     TargetedTouchHandler* handler;
     Touch* touch;  // retained
   };
+  // A touch a standard handler was given (began or moved) and has not seen end.
+  struct Given {
+    StandardTouchHandler* handler;
+    Touch* touch;  // retained
+    uint64_t lifted;  // 0, or the order in which it ended while the handler was not served
+  };
   void dispatch(Phase phase, const TouchSet& touches);
   std::vector<Targeted> orderedTargeted() const;
   bool claims(const TargetedTouchHandler* handler, const Touch* touch) const;
   void dropClaim(const TargetedTouchHandler* handler, const Touch* touch);
   void dropClaimsOf(const TargetedTouchHandler* handler);
   void dropClaimsOn(const Touch* touch);
+  bool knows(const StandardTouchHandler* handler) const;
+  void noteGiven(StandardTouchHandler* handler, const TouchSet& touches);
+  void noteEnded(const TouchSet& touches, const std::vector<StandardTouchHandler*>& told);
+  void forgetGiven(const StandardTouchHandler* handler);
 
   std::vector<Standard> standard_;
   std::vector<Targeted> targeted_;
   std::vector<Claim> claims_;
+  std::vector<StandardTouchHandler*> suspended_;
+  std::vector<Given> given_;
   std::vector<BackKeyHandler*> backKey_;
   std::vector<AccelerometerHandler*> accelerometer_;
   uint64_t registrations_ = 0;
+  uint64_t lifts_ = 0;
   bool dispatchEvents_ = true;
 };
 

@@ -231,6 +231,68 @@ TEST_F(TouchTest, TouchesOffMidGestureCutTheGestureOff) {
   EXPECT_EQ(log, std::vector<std::string>({"layer.began 0"}));
 }
 
+// A finger lifted while the layer's touches are off still ends what it held: the end comes as
+// a cancel (handled as ended) in the first frame after they are on again, before new input.
+TEST_F(TouchTest, AFingerLiftedWhileTouchesAreOffEndsItsGestureOnceTheyAreOn) {
+  engine.down(1, Vec2(100, 100));
+  engine.down(2, Vec2(200, 100));
+  engine.step();
+  layer->setTouchEnabled(false);
+  engine.up(2, Vec2(200, 100));
+  engine.step();
+  engine.up(1, Vec2(100, 100));
+  engine.down(3, Vec2(300, 100));  // down and up while off: the layer never had it
+  engine.step();
+  engine.up(3, Vec2(300, 100));
+  engine.step(3);
+  EXPECT_EQ(log, std::vector<std::string>({"layer.began 0", "layer.began 1"}));
+  layer->setTouchEnabled(true);
+  engine.down(4, Vec2(400, 100));
+  engine.step();
+  // In the order they lifted, one per event, then the new finger.
+  EXPECT_EQ(log, std::vector<std::string>({"layer.began 0", "layer.began 1", "layer.ended 1",
+                                           "layer.ended 0", "layer.began 0"}));
+  // Delivered once.
+  log.clear();
+  layer->setTouchEnabled(false);
+  layer->setTouchEnabled(true);
+  engine.step(2);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TouchTest, AFingerStillDownWhenTouchesComeBackEndsOnce) {
+  engine.down(1, Vec2(100, 100));
+  engine.step();
+  layer->setTouchEnabled(false);
+  engine.move(1, Vec2(120, 100));
+  engine.step();
+  layer->setTouchEnabled(true);
+  engine.step();
+  engine.move(1, Vec2(140, 100));
+  engine.step();
+  engine.up(1, Vec2(140, 100));
+  engine.step(3);
+  EXPECT_EQ(log, std::vector<std::string>({"layer.began 0", "layer.moved 0", "layer.ended 0"}));
+}
+
+TEST_F(TouchTest, ALayerThatLeavesWithTouchesOffForgetsItsTouches) {
+  RecLayer* other = RecLayer::create();
+  other->name = "other";
+  scene->addChild(other);
+  engine.down(1, Vec2(100, 100));
+  engine.step();
+  other->setTouchEnabled(false);
+  engine.up(1, Vec2(100, 100));
+  engine.step();
+  other->retain();
+  other->removeFromParent();
+  other->setTouchEnabled(true);
+  scene->addChild(other);
+  other->release();
+  engine.step(2);
+  EXPECT_EQ(log, std::vector<std::string>({"layer.began 0", "other.began 0", "layer.ended 0"}));
+}
+
 TEST_F(TouchTest, HandlersChangedDuringAnEventTakeEffectAfterIt) {
   RecLayer* second = RecLayer::create();
   second->name = "second";

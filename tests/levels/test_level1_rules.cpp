@@ -114,6 +114,28 @@ TEST_F(Level1, ATapWhileTheCarouselTurnsIsIgnored)
     EXPECT_EQ(countOf(d.sounds(), "fall 1.mp3"), 1);
 }
 
+// The carousel turns with touches off: a finger that lets go of the seed meanwhile still ends
+// the drag once they are on again, so the seed does not follow the finger that turned it.
+TEST_F(Level1, ASeedLetGoWhileTheCarouselTurnsIsNotHeldAfterTheTurn)
+{
+    const Vec2 away(512, 600);
+    press(d, 0, level->bigSeed()->getPosition());
+    moveTo(d, 0, level->bigSeed()->getPosition(), away);
+    ASSERT_TRUE(level->isSeedHeld());
+    press(d, 1, Vec2(400, 100));
+    ASSERT_FALSE(level->isTouchEnabled());
+    release(d, 0, away);
+    d.runFor(0.4);
+    ASSERT_TRUE(level->isTouchEnabled());
+    d.step();
+    EXPECT_FALSE(level->isSeedHeld());
+    EXPECT_EQ(level->bigSeed()->getPosition(), Vec2(300, 180));
+    moveTo(d, 1, Vec2(400, 100), Vec2(600, 450));
+    EXPECT_EQ(level->bigSeed()->getPosition(), Vec2(300, 180));
+    EXPECT_TRUE(level->getChildByTag(900)->isVisible());
+    release(d, 1, Vec2(600, 450));
+}
+
 // ---- sowing and growth ----
 
 struct Growth {

@@ -350,6 +350,26 @@ TEST_F(Level4, AllWheatAtOnceEndsTheHelicopterStepOnce)
         EXPECT_EQ(level->seeds[i]->getOpacity(), 0) << i;
 }
 
+// The finger that flies the helicopter lifts while the view pans with touches off: once they
+// are on again the helicopter is let go, and a drag begun off it moves nothing.
+TEST_F(Level4, AFingerLiftedDuringThePanLetsTheHelicopterGo)
+{
+    toHelicopterStep();
+    toRightHalf();
+    d.step();
+    EXPECT_FALSE(level->helicopter_held);
+    const Vec2 at(900, 700);
+    ASSERT_FALSE(level->helicopter->getBoundingBox().containsPoint(at - level->getPosition()));
+    const Vec2 before = level->helicopter->getPosition();
+    d.down(1, at);
+    d.step();
+    slide(d, 1, at, Vec2(600, 450), 10);
+    EXPECT_EQ(level->helicopter->getPosition(), before);
+    EXPECT_FALSE(level->watering_done);
+    d.up(1, Vec2(600, 450));
+    d.step();
+}
+
 struct ContactCase {
     const char* name;
     b2Body* View_4::*body;

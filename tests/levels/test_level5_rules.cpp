@@ -729,6 +729,48 @@ TEST_F(Level5Run, ThreeMealsThreeFlightsAndTheHeapStays) { carry(3, 3, false); }
 
 TEST_F(Level5Run, TwelveMealsTenFlightsAndTheHeapShrinks) { carry(12, 10, true); }
 
+// The carrying run takes the door from the finger that opened it: no lift, neither of that
+// finger nor of another, closes it before the run's own close 0.3 s after the next-to-last flight.
+TEST_F(Level5, NoLiftClosesTheDoorBeforeTheRunDoes)
+{
+    struct LiftCase {
+        const char* name;
+        bool openingFinger;
+    };
+    const LiftCase cases[] = {{"the opening finger lifts during the run", true},
+                              {"another finger taps after the next-to-last flight", false}};
+    endHint();
+    for (const LiftCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        meals(3);
+        d.runFor(1.0);
+        d.clearEvents();
+        press(d, 0, Vec2(795, 201));
+        ASSERT_FALSE(level->isTouchEnabled());
+        if (c.openingFinger)
+            release(d, 0, Vec2(795, 201));
+        ASSERT_TRUE(d.runUntil([&] { return count(d.sounds(), "Swoosh 2.mp3") == 2; }, 3.0));
+        d.step();
+        EXPECT_TRUE(level->isTouchEnabled());
+        if (!c.openingFinger) {
+            press(d, 1, kEmptySky);
+            release(d, 1, kEmptySky);
+        }
+        EXPECT_EQ(count(d.sounds(), "Door shut.mp3"), 0);
+        d.runFor(1.5);
+        if (!c.openingFinger)
+            release(d, 0, Vec2(795, 201));
+        const std::vector<double> swoosh = soundTimes(d, "Swoosh 2.mp3");
+        const std::vector<double> shut = soundTimes(d, "Door shut.mp3");
+        ASSERT_EQ(swoosh.size(), 3u);
+        ASSERT_EQ(shut.size(), 2u);
+        EXPECT_NEAR(shut[0] - swoosh[1], 0.3, 2.5 * kFrame);
+        EXPECT_NEAR(shut[1] - swoosh[2], 0.3, 2.5 * kFrame);
+        EXPECT_EQ(level->doorHeld(), 0);
+        EXPECT_EQ(level->door()->getPosition(), Vec2(795, 201));
+    }
+}
+
 TEST_F(Level5, TheSqueezedScreenStillTakesTheDoorWhereItIsSeen)
 {
     d.scaleMyView("49");
