@@ -57,7 +57,8 @@ void LevelFrame::bannerInit(engine::Node* layer)
 
 void LevelFrame::bannerAnimate(engine::Node* layer)
 {
-    if (!IsScaleWithAnimation)
+    // Both scenes of a fade run this; the outgoing one must not take the room from the next.
+    if (!IsScaleWithAnimation || isLeaving(layer))
         return;
     float p = bannerPivot(layer);
     layer->runAction(engine::ScaleTo::create(kBannerSeconds, 1.0f, p / 100.0f));
@@ -101,6 +102,17 @@ bool LevelFrame::canLeave()
         return true;
     engine::log("%s", "a scene change while a fade runs is dropped");
     return false;
+}
+
+bool LevelFrame::isLeaving(const engine::Node* node)
+{
+    const engine::Node* root = node;
+    while (root->getParent())
+        root = root->getParent();
+    engine::Director& director = engine::Director::get();
+    if (auto* fade = dynamic_cast<engine::TransitionScene*>(director.getRunningScene()))
+        return director.isInTransition() && root == fade->getOutScene();
+    return director.getPendingScene() && root == director.getRunningScene();
 }
 
 void LevelFrame::setOverlayVisible(engine::Node* layer, bool visible)

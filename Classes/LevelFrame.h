@@ -60,6 +60,11 @@ public:
     // its scene (a set-up talks to the host and writes the globals).
     static bool canLeave();
 
+    // True while the node's screen is on its way out: a scene change waits for the end of this
+    // frame, or a fade is taking the screen away. Such a screen leaves the host's controls and
+    // a new banner room to the screen that comes next.
+    static bool isLeaving(const engine::Node* node);
+
     // Shows or hides the layer's child with tag 900 (levels hide it while a finger drags).
     static void setOverlayVisible(engine::Node* layer, bool visible);
 

@@ -639,7 +639,9 @@ void View_4::cameraRule()
 void View_4::update(float dt)
 {
     setPositionY(0.0f);
-    demoClass::ZULPromotion_HideMoreButton();
+    // The map shows the button when it is built; a level on its way out must not hide it again.
+    if (!LevelFrame::isLeaving(this))
+        demoClass::ZULPromotion_HideMoreButton();
 
     if (harvester_mode && chassis_sprite && cutter && cutter_probe) {
         cameraRule();

@@ -55,6 +55,8 @@ class Director {
   // The scene the game is in: the outgoing scene during a transition, else the running one.
   Scene* getContentScene() const;
   bool isInTransition() const;
+  // The scene (or transition) asked for in this frame, applied at step 5; nullptr when none.
+  Scene* getPendingScene() const { return pending_; }
 
   // One frame of dt seconds. dt above the maximum (default 0.2 s, a hitch or a long pause) is
   // replaced by the animation interval. Does nothing while the animation is stopped.

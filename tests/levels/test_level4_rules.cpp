@@ -603,4 +603,40 @@ TEST(Level4BackKey, LeavesForTheMapFromEveryStep)
     }
 }
 
+// The last of the host's "more" button calls: "showMore", "hideMore" or "".
+std::string lastMoreButtonCall(const GameDriver& d)
+{
+    std::string last;
+    for (const std::string& call : d.hostCalls()) {
+        const size_t at = call.find(' ');
+        const std::string method = call.substr(at + 1, call.find(' ', at + 1) - at - 1);
+        if (method == "showMore" || method == "hideMore")
+            last = method;
+    }
+    return last;
+}
+
+// The map shows the "more" button when it is built; a level 4 on its way out, through its end
+// or the back key, must not hide it again during the fade.
+TEST_F(Level4, AfterTheEndTheMapsMoreButtonStaysShown)
+{
+    toHarvesterStep();
+    level->contact_listener->contacts.push_back(
+        {level->left_wall_body->GetFixtureList(), level->front_axle_body->GetFixtureList()});
+    d.step();
+    ASSERT_TRUE(level->level_done);
+    ASSERT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 4.0));
+    d.runFor(1.0);
+    EXPECT_EQ(lastMoreButtonCall(d), "showMore");
+}
+
+TEST_F(Level4, AfterTheBackKeyTheMapsMoreButtonStaysShown)
+{
+    d.runFor(1.0);
+    d.back();
+    ASSERT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 2.0));
+    d.runFor(1.0);
+    EXPECT_EQ(lastMoreButtonCall(d), "showMore");
+}
+
 }  // namespace

@@ -126,3 +126,60 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+// A room the host reports while a fade runs: both scenes run their per-frame check, and the one
+// on view after the fade must show it.
+struct FadeRoomCase {
+    const char* name;
+    bool fromLevel;  // level -> map by the back key, else map -> level by a card
+    const char* before;
+    const char* during;
+    float endScaleY;
+};
+
+const FadeRoomCase kFadeRooms[] = {
+    {"MapToLevel", false, nullptr, "91", 0.92f},
+    {"LevelToMap", true, "91", "80", 0.81f},
+};
+
+void PrintTo(const FadeRoomCase& c, std::ostream* os) { *os << c.name; }
+
+class BannerDuringFade : public ::testing::TestWithParam<FadeRoomCase> {};
+
+TEST_P(BannerDuringFade, SceneOnViewAfterTheFadeShowsTheNewestRoom)
+{
+    const FadeRoomCase& c = GetParam();
+    GameDriver d;
+    if (c.fromLevel)
+        ASSERT_TRUE(d.enterLevel(8));
+    else
+        ASSERT_TRUE(d.goToLevelMap());
+    if (c.before) {
+        d.scaleMyView(c.before);
+        d.runFor(1.0);
+    }
+    if (c.fromLevel) {
+        d.back();
+    } else {
+        engine::Layer* map = d.layer();
+        ASSERT_TRUE(d.runUntil([&] { return map->isTouchEnabled(); }, 3.0));
+        d.tap(GameDriver::worldCenter(d.byTexture("GARDEN_6view.png").front()));
+    }
+    ASSERT_TRUE(d.runUntil([] { return incomingLayer() != nullptr; }, 2.5));
+    d.step(3);
+    d.scaleMyView(c.during);
+    const std::string target = c.fromLevel ? "GARDEN_LEVEL_PHASE" : GameDriver::levelClass(6);
+    ASSERT_TRUE(d.waitForLayer(target, 5.0));
+    d.runFor(0.5 + 2 * kFrame);
+    EXPECT_NEAR(d.layer()->getScaleY(), c.endScaleY, 1e-5);
+    EXPECT_FALSE(IsScaleWithAnimation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fades, BannerDuringFade, ::testing::ValuesIn(kFadeRooms),
+                         [](const ::testing::TestParamInfo<FadeRoomCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
