@@ -53,6 +53,9 @@ const Vec2 kBottlePlace(940, 153);
 const char* const kScreenshotFile = "Image_Save.png";
 const char* const kPizzaFile = "Image_Pizza.png";
 
+// One growth of the dough while rolling.
+constexpr float kDoughGrowthSeconds = 0.1f;
+
 // Depth values that mark a placed piece lying on the pizza or picked up by the current touch.
 constexpr float kPieceLying = 1.0f;
 constexpr float kPiecePicked = 2.0f;
@@ -356,12 +359,13 @@ void PHASE11_PizzaMaker::touchesMoved(const TouchSet& touches)
             scheduleOnce(&PHASE11_PizzaMaker::setSound, 1.0f);
         }
         if (truncatedDistance(rolling_pin->getPosition(), touch_point) > 25 && !first_pass_done) {
-            const float scaleY = dough_sprite->getScaleY();
+            const float scaleY = doughScaleNow(true);
             if (static_cast<double>(scaleY) <= 1.4) {
-                dough_sprite->runAction(ScaleTo::create(0.1f, 1.0f, scaleY + 0.1f));
+                growDough(true, scaleY);
             } else {
                 stopRollingSound();
                 dough_sprite->stopAllActions();
+                dough_growth.running = false;
                 first_pass_done = true;
                 dough_sprite->setTexture("phase11_no_Pizza_3.png");
                 dough_sprite->setScale(1.0f);
@@ -381,12 +385,13 @@ void PHASE11_PizzaMaker::touchesMoved(const TouchSet& touches)
             scheduleOnce(&PHASE11_PizzaMaker::setSound, 1.0f);
         }
         if (truncatedDistance(rolling_pin->getPosition(), touch_point) > 25 && !second_pass_done) {
-            const float scaleX = dough_sprite->getScaleX();
+            const float scaleX = doughScaleNow(false);
             if (static_cast<double>(scaleX) <= 1.4) {
-                dough_sprite->runAction(ScaleTo::create(0.1f, scaleX + 0.1f, 1.0f));
+                growDough(false, scaleX);
             } else {
                 stopRollingSound();
                 dough_sprite->stopAllActions();
+                dough_growth.running = false;
                 second_pass_done = true;
                 dough_sprite->setTexture("phase11_no_Pizza_6.png");
                 dough_sprite->setScale(1.0f);
@@ -399,6 +404,33 @@ void PHASE11_PizzaMaker::touchesMoved(const TouchSet& touches)
     }
 
     Move();
+}
+
+// A growth's first step writes the scale it starts from, so with one move a frame the newest
+// growth would always show where it began and the dough would never grow. Read how far the
+// newest growth has got by the clock instead: steady rolling then grows the dough steadily.
+float PHASE11_PizzaMaker::doughScaleNow(bool vertical) const
+{
+    if (!dough_growth.running)
+        return vertical ? dough_sprite->getScaleY() : dough_sprite->getScaleX();
+    const double t = (Director::get().getTotalTime() - dough_growth.since) / kDoughGrowthSeconds;
+    if (t >= 1.0)
+        return dough_growth.to;
+    return static_cast<float>(dough_growth.from + (dough_growth.to - dough_growth.from) * t);
+}
+
+void PHASE11_PizzaMaker::growDough(bool vertical, float from)
+{
+    const float to = from + 0.1f;
+    // The new growth starts where the dough is now, not where the sprite last showed it.
+    if (vertical) {
+        dough_sprite->setScaleY(from);
+        dough_sprite->runAction(ScaleTo::create(kDoughGrowthSeconds, 1.0f, to));
+    } else {
+        dough_sprite->setScaleX(from);
+        dough_sprite->runAction(ScaleTo::create(kDoughGrowthSeconds, to, 1.0f));
+    }
+    dough_growth = {true, from, to, Director::get().getTotalTime()};
 }
 
 void PHASE11_PizzaMaker::rollingDone()

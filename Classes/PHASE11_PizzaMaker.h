@@ -96,6 +96,10 @@ private:
     void Complete();
     void rollingDone();
     void stopRollingSound();
+    // The dough's scale on the rolling axis at this moment, also while a growth runs.
+    float doughScaleNow(bool vertical) const;
+    // A 0.1 s growth by 0.1 on the rolling axis from `from` (the other axis goes to 1).
+    void growDough(bool vertical, float from);
     // A tap on tray item n while decorating: a new piece of kind n under the finger, unless the
     // kind's tags are all in use.
     void newTopping(int n);
@@ -123,4 +127,12 @@ private:
     bool rolling_sound_on = false;
     unsigned int rolling_sound_id = 0;
     engine::Vec2 touch_point;
+    // The newest growth of the dough: the scale it started from, where it goes and when.
+    struct Growth {
+        bool running = false;
+        float from = 1.0f;
+        float to = 1.0f;
+        double since = 0.0;
+    };
+    Growth dough_growth;
 };

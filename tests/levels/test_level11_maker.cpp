@@ -152,6 +152,55 @@ TEST_F(PizzaMaker, EachPassEndsOnTheFirstMoveThatFindsTheScaleAbove1_4)
     EXPECT_EQ(m->rollingPin()->getPosition(), Vec2(80, 384));
 }
 
+// Brisk rolling: a screen sends one move a frame while the finger keeps moving. Each pass must
+// still end after a handful of moves. At a move every 0.2 s every growth runs to its end, and
+// the pass ends on the fifth move, as it always did: the fourth leaves the scale a float hair
+// above 1.4.
+struct RollingPace {
+    const char* name;
+    int framesPerMove;
+    int fewestMoves;
+    int mostMoves;
+};
+
+class RollingAtAPace : public ::testing::TestWithParam<RollingPace> {};
+
+TEST_P(RollingAtAPace, EachPassEndsWithinItsMoves)
+{
+    const RollingPace& pace = GetParam();
+    GameDriver d;
+    ASSERT_TRUE(d.enterLevel(11));
+    PHASE11_PizzaMaker* m = maker(d);
+    ASSERT_NE(m, nullptr);
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass == 1 ? "first pass" : "second pass");
+        d.down(0, pass == 1 ? kPin : Vec2(500, 430));
+        d.step();
+        auto done = [&] { return pass == 1 ? m->firstPassDone() : m->secondPassDone(); };
+        int moves = 0;
+        while (!done() && moves < 60) {
+            // Up and down 128 to the right of the pin, or left and right 46 above it.
+            const float along = static_cast<float>((moves * 7) % 120);
+            d.move(0, pass == 1 ? Vec2(640, 300 + along) : Vec2(452 + along, 430));
+            ++moves;
+            d.step(pace.framesPerMove);
+        }
+        EXPECT_TRUE(done());
+        EXPECT_GE(moves, pace.fewestMoves);
+        EXPECT_LE(moves, pace.mostMoves);
+        d.up(0, pass == 1 ? Vec2(640, 300) : Vec2(452, 430));
+        d.step();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, RollingAtAPace,
+                         ::testing::Values(RollingPace{"OneMoveAFrame", 1, 5, 30},
+                                           RollingPace{"OneMoveEveryOtherFrame", 2, 5, 30},
+                                           RollingPace{"OneMoveEveryFifthOfASecond", 12, 5, 5}),
+                         [](const ::testing::TestParamInfo<RollingPace>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(PizzaMaker, RollingDoneShowsNextLightsTheTrayAndPraises)
 {
     rollFirstPass(d);
