@@ -196,6 +196,7 @@ void FERTILISER_PHASE::createScenery()
 {
     face_layer = Layer::create();
     face_layer->setPosition(Vec2(0, 0));
+    face_target = face_layer->getPosition();
     addChild(face_layer, 100);
 
     addSprite(this, "COMMON_SKY.png", Vec2(512, 548), 0);
@@ -484,10 +485,22 @@ void FERTILISER_PHASE::Dump_Move_Up()
         heap_pieces[i]->runAction(ScaleTo::create(1.0f, s));
     }
     ++heap_growth;
-    if (heap_growth < 5)
-        face_layer->runAction(MoveTo::create(1.0f, face_layer->getPosition() + Vec2(0, 10)));
-    else
+    if (heap_growth < 5) {
+        moveFaceBy(Vec2(0, 10));
+    } else {
+        // The face rises no further; it rests where the heap's steps so far have put it.
         face_layer->stopAllActions();
+        face_layer->setPosition(face_target);
+    }
+}
+
+// Steps count from where the last step sends the face, not from where it has got to: a carrying
+// run asks for a step every 0.8 s and each move takes 1.0 s.
+void FERTILISER_PHASE::moveFaceBy(const Vec2& step)
+{
+    face_target = face_target + step;
+    face_layer->stopAllActions();
+    face_layer->runAction(MoveTo::create(1.0f, face_target));
 }
 
 // ---- the leaf ----
@@ -675,7 +688,7 @@ void FERTILISER_PHASE::Dump_Move_Down()
         heap_pieces[i]->runAction(ScaleTo::create(1.0f, s));
     }
     --heap_growth;
-    face_layer->runAction(MoveTo::create(1.0f, face_layer->getPosition() - Vec2(0, 3)));
+    moveFaceBy(Vec2(0, -3));
 }
 
 // ---- scenery ----
@@ -739,8 +752,9 @@ void FERTILISER_PHASE::decorativeTaps()
             continue;
         heap_piece_tapped = true;
         piece->stopAllActions();
-        piece->runAction(Sequence::create(EaseBounceOut::create(MoveBy::create(0.2f, Vec2(5, 0))),
-                                          EaseBounceOut::create(MoveBy::create(0.2f, Vec2(-5, 0)))));
+        // About its home, not where an earlier wiggle or lift left it: every wiggle ends at home.
+        piece->runAction(Sequence::create(EaseBounceOut::create(MoveTo::create(0.2f, kHeapHome[i] + Vec2(5, 0))),
+                                          EaseBounceOut::create(MoveTo::create(0.2f, kHeapHome[i]))));
         fence_sprite->stopAllActions();
         play(kPop);
     }

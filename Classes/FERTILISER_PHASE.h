@@ -156,6 +156,8 @@ private:
     bool refreshPoints(const engine::TouchSet& touches);
 
     void endHint();
+    // One step of the face with the heap, from where the last step sends it, in 1.0 s.
+    void moveFaceBy(const engine::Vec2& step);
     void grabWaste();
     void eyesFollow();
     void faceHome();
@@ -204,6 +206,8 @@ private:
 
     // -- the face --
     engine::Layer* face_layer = nullptr;
+    // Where the heap's steps put the face (a step may come while the last one still moves it).
+    engine::Vec2 face_target;
     engine::Sprite* eyes_open[2] = {};
     engine::Sprite* eyeballs[2] = {};
     engine::Sprite* eyes_closed[2] = {};

@@ -712,10 +712,9 @@ protected:
         if (shrinks) {
             EXPECT_LT(level->heapPiece(1)->getScaleX(), scale);
             EXPECT_GE(level->heapPiece(1)->getScaleX(), 1.0f);
-            // Each sink starts from where the one before has got to (flights 0.8 s apart, moves 1.0 s).
+            // Exactly 3 a portion, though each sink comes while the one before still moves it.
             const float sunk = face - level->faceLayer()->getPositionY();
-            EXPECT_GT(sunk, 2.3f * (flights - 1) + 3.0f - 1e-3f);
-            EXPECT_LE(sunk, 3.0f * flights + 1e-3f);
+            EXPECT_NEAR(sunk, 3.0f * flights, 1e-3f);
             EXPECT_EQ(level->heapGrowth(), growth - flights);
         } else {
             EXPECT_FLOAT_EQ(level->heapPiece(1)->getScaleX(), scale);
@@ -728,6 +727,69 @@ protected:
 TEST_F(Level5Run, ThreeMealsThreeFlightsAndTheHeapStays) { carry(3, 3, false); }
 
 TEST_F(Level5Run, TwelveMealsTenFlightsAndTheHeapShrinks) { carry(12, 10, true); }
+
+// The face moves with the heap's steps: 10 up per growth (while the heap is below five
+// growths), 3 down per portion of a long run, cycle after cycle, with no drift.
+TEST_F(Level5, TheFaceSinksThreeAPortionAndRisesWithTheHeapCycleAfterCycle)
+{
+    endHint();
+    float want = level->faceLayer()->getPositionY();
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        const int growthBefore = level->heapGrowth();
+        meals(7);
+        // Meals six and seven of the run grow the heap; each lifts the face while below five.
+        for (int g = growthBefore + 1; g <= growthBefore + 2; ++g)
+            want += g < 5 ? 10.0f : 0.0f;
+        d.runFor(1.2);
+        EXPECT_NEAR(level->faceLayer()->getPositionY(), want, 1e-3f);
+        d.tap(Vec2(795, 201));
+        ASSERT_EQ(level->portionCount(), 7);
+        d.runFor(0.8 * 7 + 1.5);
+        want -= 21.0f;
+        EXPECT_EQ(level->faceLayer()->getNumberOfRunningActions(), 0u);
+        EXPECT_NEAR(level->faceLayer()->getPositionY(), want, 1e-3f);
+        EXPECT_FLOAT_EQ(level->faceLayer()->getPositionX(), 0.0f);
+    }
+}
+
+// A wiggling heap piece ends at home however its wiggle began: lifted mid-wiggle, or tapped
+// again before the last wiggle ended.
+TEST_F(Level5, AHeapPieceIsHomeOnceItsWiggleEnds)
+{
+    const Vec2 homes[7] = {{396.240662f, 261.107025f}, {528.050659f, 229.167831f},
+                           {572.960083f, 217.170364f}, {743.680786f, 221.223557f},
+                           {419.100708f, 234.193787f}, {772.701721f, 201.20076f},
+                           {718.713135f, 178.259659f}};
+    endHint();
+    struct WiggleCase {
+        const char* name;
+        Vec2 at;
+        int taps;
+        int framesDown;
+    };
+    const WiggleCase cases[] = {
+        {"lifted mid-wiggle", Vec2(600, 250), 1, 6},
+        {"three quick taps on pieces five and seven", Vec2(760, 212), 3, 1},
+    };
+    for (const WiggleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int hit = 0;
+        for (int i = 2; i <= 8; ++i)
+            hit += level->heapPiece(i)->getBoundingBox().containsPoint(c.at) ? 1 : 0;
+        ASSERT_GE(hit, 1);
+        for (int t = 0; t < c.taps; ++t) {
+            press(d, 0, c.at);
+            d.step(c.framesDown - 1);
+            release(d, 0, c.at);
+        }
+        d.runFor(0.5);
+        for (int i = 2; i <= 8; ++i) {
+            EXPECT_EQ(level->heapPiece(i)->getNumberOfRunningActions(), 0u) << i;
+            EXPECT_EQ(level->heapPiece(i)->getPosition(), homes[i - 2]) << "heap piece " << i;
+        }
+    }
+}
 
 // The carrying run takes the door from the finger that opened it: no lift, neither of that
 // finger nor of another, closes it before the run's own close 0.3 s after the next-to-last flight.
