@@ -637,10 +637,15 @@ void PHASE6_GardenSeed::dropLeaves()
 
 void PHASE6_GardenSeed::mowerTaken()
 {
+    // Until it drives in, the mower waits unseen where a tap could otherwise take it.
+    if (!mower_layer->isVisible())
+        return;
     const Vec2 inMower = mower_layer->convertToNodeSpace(touch_point);
     if (!mower_body->getBoundingBox().containsPoint(inMower))
         return;
     step = 9;
+    // Taken while it bounces in: the rest of its arrival must not pull it from the finger.
+    mower_layer->stopAllActions();
     mower_layer->setPosition(touch_point);
     mown_lawn->setOpacity(0);
     sfx_id = 2;

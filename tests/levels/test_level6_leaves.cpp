@@ -145,6 +145,39 @@ TEST_F(Level6, TheMowerMovesSidewaysOnlyAboveThreeEightyFiveAndTheEngineRunsOn)
     EXPECT_TRUE(loopIds(d, "View_6_grass_cutter_sound.m4a").empty());
 }
 
+// Between the third heap and the mower's arrival the mower waits unseen: a tap where it waits
+// takes nothing; taken while it bounces in, it stays under the finger.
+TEST_F(Level6, TheMowerIsTakenOnlyOnceItIsOnView)
+{
+    ASSERT_TRUE(playTo(d, level, 6));
+    sortAll(f, level);
+    ASSERT_EQ(level->currentStep(), 8);
+    ASSERT_FALSE(level->mowerLayer()->isVisible());
+    d.clearEvents();
+    const Vec2 waiting = level->mowerLayer()->getPosition();
+    for (const Vec2& p : {Vec2(20, 20), waiting}) {
+        f.down(p);
+        f.moveTo(Vec2(500, 250));
+        f.up();
+    }
+    EXPECT_EQ(level->currentStep(), 8);
+    EXPECT_EQ(level->mownLawn()->getOpacity(), 0);
+    EXPECT_TRUE(loopIds(d, "View_6_grass_cutter_sound.m4a").empty());
+    EXPECT_EQ(level->mowerLayer()->getPosition(), waiting);
+
+    ASSERT_TRUE(d.runUntil([&] { return level->mowerLayer()->isVisible(); }, 4.0));
+    d.step(5);
+    const Vec2 grabbed = level->mowerLayer()->getPosition();
+    ASSERT_NE(grabbed, kMowerAt) << "still on its way in";
+    f.down(grabbed);
+    ASSERT_EQ(level->currentStep(), 9);
+    d.runFor(1.0);
+    EXPECT_EQ(level->mowerLayer()->getPosition(), grabbed);
+    f.moveTo(Vec2(600, 250));
+    EXPECT_EQ(level->mowerLayer()->getPosition(), Vec2(600, 250));
+    f.up();
+}
+
 TEST_F(Level6, MowingOffTheLawnMowsNothing)
 {
     ASSERT_TRUE(playTo(d, level, 8));
