@@ -1150,8 +1150,10 @@ void Garden_PH2::touchesMoved(const TouchSet& touches)
                 continue;
             const int j = i / 2;
             playEffect("Ph2_Scissor 2.mp3");
+            // An earlier snip may still show the closed blades when this one starts; the snip
+            // returns to the open scissors, not to whatever it found.
             Scissor->runAction(Sequence::create(
-                DelayTime::create(0.1f),
+                DelayTime::create(0.1f), CallFunc::create([this] { Scissor->setTexture("Scissor_1.png"); }),
                 Animate::create(Animation::createWithFiles({"Scissor_2.png", "Scissor_1.png"},
                                                            0.2f, true))));
             Leaf_Fresh[j]->stopAllActions();

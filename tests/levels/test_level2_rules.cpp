@@ -3,6 +3,7 @@
 #include "tests/levels/test_level2_support.h"
 
 #include "engine/audio.h"
+#include "engine/texture.h"
 
 using namespace level2;
 
@@ -505,6 +506,37 @@ TEST(Level2Scissors, HoldingStillAfterTheLastCutStillEndsTheStepAndKeepsTheOverl
     EXPECT_FALSE(overlayVisible(level));  // the strawberry step shows it again
     level->Active_Fruit_View();
     EXPECT_TRUE(overlayVisible(level));
+}
+
+// Quick cuts, one a frame: each cut's snip starts while an earlier one shows the closed blades,
+// yet the scissors are open again 0.3 s after the last cut, and stay so.
+TEST(Level2Scissors, QuickCutsLeaveTheScissorsOpenAfterTheLastSnip)
+{
+    GameDriver d;
+    Garden_PH2* level = openAt(d, &Garden_PH2::Active_Scissor_View);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(waitForTouches(d, level));
+    auto picture = [&] { return level->scissors()->getTexture()->name(); };
+    ASSERT_EQ(picture(), "Scissor_1.png");
+    press(d, level->scissors()->getPosition() + Vec2(-40, 0));
+    struct Pace {
+        int leaf;
+        int framesAfter;
+    };
+    // Two cuts a frame apart, then two more while the second's blades are closed.
+    const Pace cuts[] = {{0, 0}, {2, 8}, {4, 0}, {6, 0}};
+    for (const Pace& c : cuts) {
+        moveTo(d, scissorsPointFor(c.leaf));
+        d.step(c.framesAfter);
+    }
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(level->leafCut(i)) << i;
+    EXPECT_EQ(count(d.sounds(), "Ph2_Scissor 2.mp3"), 4);
+    d.step(18);  // 0.3 s after the last cut
+    EXPECT_EQ(picture(), "Scissor_1.png");
+    d.runFor(0.5);
+    EXPECT_EQ(picture(), "Scissor_1.png");
+    release(d, scissorsPointFor(6));
 }
 
 TEST(Level2Strawberries, APickedStrawberryCanBeTakenAgainAndStillCounts)
