@@ -545,9 +545,9 @@ void Garden_PH100::webMoved(const Touch* touch)
 
 void Garden_PH100::webComplete()
 {
+    // The joint stays, holding the spider body (and its marker) at the last finger point; left
+    // free, the body would drift off with the speed it had. A later take replaces the joint.
     drag_mode = 0;
-    // The spider stays where it is; its joint goes, or a later take would leave it behind.
-    destroySpiderJoint();
     Audio::get().playEffect("ph10_thats a spider web.mp3");
     Audio::get().stopEffect(web_loop_id);
     Particle_Big_On();

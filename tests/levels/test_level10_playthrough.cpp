@@ -92,7 +92,7 @@ TEST(Level10Playthrough, FromCardTenThroughWebLeafAndCocoonBackToTheMap)
     // The next move event completes the web.
     glide(d, 0, at, at + Vec2(2, 0));
     EXPECT_EQ(level->dragMode(), 0);
-    EXPECT_EQ(level->spiderJoint(), nullptr);
+    EXPECT_NE(level->spiderJoint(), nullptr) << "the joint stays in place";
     EXPECT_EQ(count(d.sounds(), "ph10_thats a spider web.mp3"), 1);
     EXPECT_TRUE(level->bigParticles()->isActive());
     d.up(0, at + Vec2(2, 0));

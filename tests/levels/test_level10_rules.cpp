@@ -151,8 +151,8 @@ TEST_F(Level10, TheCompletedWebLetsTheSpiderBeTakenAgainButBuildsTheViewOnce)
     EXPECT_EQ(count(d.sounds(), "ph10_thats a spider web.mp3"), 0);
     glide(d, 0, at, at + Vec2(2, 0));
     EXPECT_EQ(level->dragMode(), 0);
-    EXPECT_EQ(level->spiderJoint(), nullptr) << "no joint is left behind";
-    EXPECT_EQ(level->physicsWorld()->GetJointCount(), 0);
+    EXPECT_NE(level->spiderJoint(), nullptr) << "the joint stays in place";
+    EXPECT_EQ(level->physicsWorld()->GetJointCount(), 1);
     d.up(0, at + Vec2(2, 0));
     d.step();
 
@@ -171,6 +171,26 @@ TEST_F(Level10, TheCompletedWebLetsTheSpiderBeTakenAgainButBuildsTheViewOnce)
     ASSERT_TRUE(level->isCaterpillarViewOn());
     d.runFor(4.5);
     EXPECT_EQ(count(d.sounds(), "ph10_Aa ha thats a caterpillar.mp3"), 1);
+}
+
+// The completed web leaves the joint in place: the spider body and its marker hold at the last
+// finger point after the finger lifts, through the caterpillar view; a new take replaces it.
+TEST_F(Level10, TheCompletedWebKeepsTheMarkerAtTheLastFingerPoint)
+{
+    Vec2 at = spin(d, level, 15);
+    const Vec2 last = at + Vec2(3, 0);
+    d.move(0, last);
+    d.step();
+    ASSERT_EQ(level->dragMode(), 0);
+    d.up(0, last);
+    d.step();
+    for (int second = 0; second < 5; ++second) {
+        d.runFor(1.0);
+        EXPECT_LT(level->spiderMarker()->getPosition().distance(last), 1.0f) << "after " << second + 1 << " s";
+    }
+    ASSERT_TRUE(level->isCaterpillarViewOn());
+    EXPECT_NE(level->spiderJoint(), nullptr);
+    EXPECT_EQ(level->physicsWorld()->GetJointCount(), 1);
 }
 
 TEST_F(Level10, ASpiderStillHeldWhenTheViewComesIsLetGo)
