@@ -118,25 +118,6 @@ void restart(ParticleSystem* system, const Vec2& at)
 
 }  // namespace
 
-Scene* EATING_PHASE::scene()
-{
-    Scene* scene = Scene::create();
-    if (EATING_PHASE* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-EATING_PHASE* EATING_PHASE::create()
-{
-    EATING_PHASE* layer = new EATING_PHASE();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 EATING_PHASE::~EATING_PHASE()
 {
     // call_setting is not owning: it must not outlive this layer's overlay.

@@ -3,7 +3,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ class Setting_Button;
 
 // The layer owns its Box2D world (bodies, joints) for its whole life; every call belongs to the
 // frame-loop thread.
-class EATING_PHASE : public engine::Layer {
+class EATING_PHASE : public ScreenLayer<EATING_PHASE> {
 public:
     // Kinds 1 carrot, 2 tomato, 3 onion, 4 potato, 5 pumpkin.
     static constexpr int kKinds = 5;
@@ -35,11 +35,6 @@ public:
     // Design units per metre.
     static constexpr float kPtm = 32.0f;
 
-    // A new scene holding one new layer of level 3 (autoreleased); only the level map's
-    // card enters it.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static EATING_PHASE* create();
     // The set-up step: the common level frame, the dining room, the guests and the world.
     bool init() override;
 
@@ -170,6 +165,7 @@ public:
     engine::ParticleSystem* successBurst() const { return small_burst; }
 
 protected:
+    friend class MadeLayer<EATING_PHASE>;
     EATING_PHASE() = default;
     ~EATING_PHASE() override;
 

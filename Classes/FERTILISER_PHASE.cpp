@@ -105,25 +105,6 @@ void play(const char* sound)
 
 }  // namespace
 
-Scene* FERTILISER_PHASE::scene()
-{
-    Scene* scene = Scene::create();
-    if (FERTILISER_PHASE* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-FERTILISER_PHASE* FERTILISER_PHASE::create()
-{
-    FERTILISER_PHASE* layer = new FERTILISER_PHASE();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 FERTILISER_PHASE::~FERTILISER_PHASE()
 {
     // The world owns every body and the joint; sprites belong to the layer's tree.

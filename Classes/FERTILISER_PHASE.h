@@ -3,7 +3,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ class Sprite;
 
 // The layer owns its Box2D world (bodies and the one mouse joint) for its whole life; every call
 // belongs to the frame-loop thread.
-class FERTILISER_PHASE : public engine::Layer {
+class FERTILISER_PHASE : public ScreenLayer<FERTILISER_PHASE> {
 public:
     // Five kinds of waste, three bugs, eight heap pieces.
     static constexpr int kKinds = 5;
@@ -27,11 +27,6 @@ public:
     // At most this many manure portions are carried in one run.
     static constexpr int kMaxPortions = 10;
 
-    // A new scene holding one new layer of level 5 (autoreleased); only the level map's
-    // card enters it.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static FERTILISER_PHASE* create();
     // The set-up step: the common level frame, the world, the compost corner and its timers;
     // false only when the layer's own set-up fails.
     bool init() override;
@@ -144,6 +139,7 @@ public:
     engine::ParticleSystem* leafParticles(int n) const;
 
 protected:
+    friend class MadeLayer<FERTILISER_PHASE>;
     FERTILISER_PHASE() = default;
     ~FERTILISER_PHASE() override;
 

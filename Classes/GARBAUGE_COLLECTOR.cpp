@@ -61,25 +61,6 @@ b2Vec2 toMetres(const Vec2& p)
 
 }  // namespace
 
-Scene* GARBAUGE_COLLECTOR::scene()
-{
-    Scene* scene = Scene::create();
-    if (GARBAUGE_COLLECTOR* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-GARBAUGE_COLLECTOR* GARBAUGE_COLLECTOR::create()
-{
-    GARBAUGE_COLLECTOR* layer = new GARBAUGE_COLLECTOR();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 GARBAUGE_COLLECTOR::~GARBAUGE_COLLECTOR()
 {
     // The world owns every body and joint; sprites belong to the layer's tree.

@@ -3,7 +3,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ class Scene;
 class Sprite;
 }
 
-class GARBAUGE_COLLECTOR : public engine::Layer {
+class GARBAUGE_COLLECTOR : public ScreenLayer<GARBAUGE_COLLECTOR> {
 public:
     static constexpr int kPieces = 10;
     static constexpr int kBins = 5;
@@ -22,11 +22,6 @@ public:
     // The held piece is never pulled below this height (metres).
     static constexpr float kLowestTarget = 9.0f;
 
-    // A new scene holding one new layer of level 8 (autoreleased); only the level map's
-    // card enters it.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static GARBAUGE_COLLECTOR* create();
     bool init() override;
 
     // Steps the world, puts every sprite on its body and judges each unsorted piece against
@@ -94,6 +89,7 @@ public:
     engine::Vec2 sparklePoint() const { return sparkle_point; }
 
 protected:
+    friend class MadeLayer<GARBAUGE_COLLECTOR>;
     GARBAUGE_COLLECTOR() = default;
     ~GARBAUGE_COLLECTOR() override;
 

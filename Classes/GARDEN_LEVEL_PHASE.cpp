@@ -69,25 +69,6 @@ const CardMember kCardMembers[GARDEN_LEVEL_PHASE::kCardCount] = {
 
 }  // namespace
 
-Scene* GARDEN_LEVEL_PHASE::scene()
-{
-    Scene* scene = Scene::create();
-    if (GARDEN_LEVEL_PHASE* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-GARDEN_LEVEL_PHASE* GARDEN_LEVEL_PHASE::create()
-{
-    GARDEN_LEVEL_PHASE* layer = new GARDEN_LEVEL_PHASE();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 GARDEN_LEVEL_PHASE::~GARDEN_LEVEL_PHASE() = default;
 
 bool GARDEN_LEVEL_PHASE::init()

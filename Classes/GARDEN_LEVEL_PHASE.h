@@ -2,7 +2,7 @@
 // level comes back here.
 #pragma once
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 
 namespace engine {
 class Menu;
@@ -13,15 +13,10 @@ class Scene;
 class Sprite;
 }
 
-class GARDEN_LEVEL_PHASE : public engine::Layer {
+class GARDEN_LEVEL_PHASE : public ScreenLayer<GARDEN_LEVEL_PHASE> {
 public:
     static constexpr int kCardCount = 12;
 
-    // A new scene holding one new level map (autoreleased); the entry every level and the
-    // title use.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static GARDEN_LEVEL_PHASE* create();
     bool init() override;
 
     // Touch-began: the back button, else a card (first touch, in the layer's space). Moved and
@@ -67,6 +62,7 @@ public:
     engine::ParticleSystem* starBurst() const { return star_burst; }
 
 protected:
+    friend class MadeLayer<GARDEN_LEVEL_PHASE>;
     GARDEN_LEVEL_PHASE() = default;
     ~GARDEN_LEVEL_PHASE() override;
 

@@ -123,25 +123,6 @@ Action* flicker(const std::vector<std::string>& files, float delay)
 
 }  // namespace
 
-Scene* Garden_PH100::scene()
-{
-    Scene* scene = Scene::create();
-    if (Garden_PH100* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-Garden_PH100* Garden_PH100::create()
-{
-    Garden_PH100* layer = new Garden_PH100();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 Garden_PH100::~Garden_PH100()
 {
     // The world owns the bodies and the joint; the listener must outlive the world.

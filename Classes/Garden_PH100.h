@@ -3,7 +3,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ class Sprite;
 
 class MyContactListener;
 
-class Garden_PH100 : public engine::Layer {
+class Garden_PH100 : public ScreenLayer<Garden_PH100> {
 public:
     // Design units per metre.
     static constexpr float kPtm = 32.0f;
@@ -31,11 +31,6 @@ public:
     // Tag of the spider marker (the spider body's sprite).
     static constexpr int kMarkerTag = 1111;
 
-    // A new scene holding one new layer of level 10 (autoreleased); only the level map's
-    // card enters it.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static Garden_PH100* create();
     bool init() override;
 
     // Steps the web world, moves the marker with the spider body, lays threads.
@@ -119,6 +114,7 @@ public:
     engine::Sprite* butterfly() const { return butterfly_sprite; }
 
 protected:
+    friend class MadeLayer<Garden_PH100>;
     Garden_PH100() = default;
     ~Garden_PH100() override;
 

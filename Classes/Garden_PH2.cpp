@@ -137,25 +137,6 @@ void playEffect(const char* file)
 
 }  // namespace
 
-Scene* Garden_PH2::scene()
-{
-    Scene* scene = Scene::create();
-    if (Garden_PH2* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-Garden_PH2* Garden_PH2::create()
-{
-    Garden_PH2* layer = new Garden_PH2();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 Garden_PH2::~Garden_PH2()
 {
     for (Sprite*& body : Spider_Body) {

@@ -1,7 +1,7 @@
 // Level 2: grow one strawberry plant from sand to picking, with tilt pouring.
 #pragma once
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 
 namespace engine {
 class Node;
@@ -11,7 +11,7 @@ class Scene;
 class Sprite;
 }
 
-class Garden_PH2 : public engine::Layer {
+class Garden_PH2 : public ScreenLayer<Garden_PH2> {
 public:
     // A node is taken out of view by moving it here.
     static constexpr float kParked = 1000000.0f;
@@ -36,11 +36,6 @@ public:
     // The four pouring steps, in the order they come.
     enum PourStep { kSand = 0, kSeed = 1, kFertilizer = 2, kWater = 3, kPourSteps = 4 };
 
-    // A new scene holding one new layer of level 2 (autoreleased); only the level map's
-    // card enters it.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static Garden_PH2* create();
     bool init() override;
 
     // One touch of the set drives the level; the others are ignored.
@@ -204,6 +199,7 @@ public:
     engine::Sprite* moon() const { return Moon; }
 
 protected:
+    friend class MadeLayer<Garden_PH2>;
     Garden_PH2() = default;
     ~Garden_PH2() override;
 

@@ -114,25 +114,6 @@ ActionInterval* hop()
 
 }  // namespace
 
-Scene* Garden_PH7::scene()
-{
-    Scene* scene = Scene::create();
-    if (Garden_PH7* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-Garden_PH7* Garden_PH7::create()
-{
-    Garden_PH7* layer = new Garden_PH7();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 Garden_PH7::~Garden_PH7()
 {
     if (drag_sound)

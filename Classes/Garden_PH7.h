@@ -1,7 +1,7 @@
 // Level 7: six strawberry pots from seed to harvest.
 #pragma once
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ class Sprite;
 // Sow each pot with the seed packet, water each with the can, tap away sixteen insects, turn
 // each pot in a top view until its strawberries ripen, then tap the six ripe bunches into the
 // basket. No physics. Every call belongs to the frame-loop thread.
-class Garden_PH7 : public engine::Layer {
+class Garden_PH7 : public ScreenLayer<Garden_PH7> {
 public:
     // Room pots (and top-view pots), insects, hand hints and the bees passing the window.
     static constexpr int kPots = 6;
@@ -27,11 +27,6 @@ public:
     // Moves a finger must make on a top-view pot before it ripens.
     static constexpr int kTurnMoves = 50;
 
-    // A new scene holding one new layer of level 7 (autoreleased); only the level map's
-    // card enters it.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static Garden_PH7* create();
     // The set-up step: the common level frame, the room, the hands, the packet, the can, the
     // insects and the two layers of the last steps; false only when the layer's own set-up fails.
     bool init() override;
@@ -90,6 +85,7 @@ public:
     void GameComplete();
 
 protected:
+    friend class MadeLayer<Garden_PH7>;
     Garden_PH7() = default;
     ~Garden_PH7() override;
 

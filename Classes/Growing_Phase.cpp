@@ -92,25 +92,6 @@ Vec2 plantPoint(int row, int column, int kind)
 
 }  // namespace
 
-Scene* Growing_Phase::scene()
-{
-    Scene* scene = Scene::create();
-    if (Growing_Phase* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-Growing_Phase* Growing_Phase::create()
-{
-    Growing_Phase* layer = new Growing_Phase();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 Growing_Phase::~Growing_Phase()
 {
     // The world owns every body and joint; sprites belong to the layer's tree.

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ class Sprite;
 
 // The layer owns its Box2D world (bodies, joints) for its whole life; every call belongs to the
 // frame-loop thread.
-class Growing_Phase : public engine::Layer {
+class Growing_Phase : public ScreenLayer<Growing_Phase> {
 public:
     // The garden: 4 rows x 3 columns of holes, 5 kinds of vegetable, 30 pairs of clouds, 4 rays.
     static constexpr int kRows = 4;
@@ -30,11 +30,6 @@ public:
     // Design units per metre.
     static constexpr float kPtm = 32.0f;
 
-    // A new scene holding one new layer of level 1 (autoreleased); only the level map's
-    // card enters it.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static Growing_Phase* create();
     // The set-up step: the common level frame, then the garden; false only when the layer's own
     // set-up fails.
     bool init() override;
@@ -121,6 +116,7 @@ public:
     engine::Sprite* orangeTree() const { return orange_tree; }
 
 protected:
+    friend class MadeLayer<Growing_Phase>;
     Growing_Phase() = default;
     ~Growing_Phase() override;
 

@@ -58,26 +58,6 @@ Action* breathing()
 
 }  // namespace
 
-Scene* HelloWorld::scene()
-{
-    Scene* scene = Scene::create();
-    if (HelloWorld* layer = HelloWorld::create()) {
-        scene->addChild(layer);
-    }
-    return scene;
-}
-
-HelloWorld* HelloWorld::create()
-{
-    auto* layer = new HelloWorld();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 bool HelloWorld::init()
 {
     if (!Layer::init()) {

@@ -1,7 +1,7 @@
 // The title screen: the title flies in, the garden pans into view, play leads to the level map.
 #pragma once
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 
 namespace engine {
 class Menu;
@@ -12,12 +12,8 @@ class Scene;
 class Sprite;
 }
 
-class HelloWorld : public engine::Layer {
+class HelloWorld : public ScreenLayer<HelloWorld> {
 public:
-    // A new scene holding one new title layer (autoreleased).
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static HelloWorld* create();
     // Set-up: the host's pop-up on, globals for the title, the layout, the music state, the
     // language rule, the timed entry. Called once by create().
     bool init() override;
@@ -67,6 +63,7 @@ public:
     int popUpState() const { return popUp_state; }
 
 protected:
+    friend class MadeLayer<HelloWorld>;
     HelloWorld() = default;
     ~HelloWorld() override = default;
 

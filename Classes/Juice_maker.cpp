@@ -69,25 +69,6 @@ RepeatForever* framesForever(std::vector<std::string> files, float delay)
 
 }  // namespace
 
-Scene* Juice_maker::scene()
-{
-    Scene* scene = Scene::create();
-    if (Juice_maker* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-Juice_maker* Juice_maker::create()
-{
-    Juice_maker* layer = new Juice_maker();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 Juice_maker::~Juice_maker()
 {
     // call_setting_juice is not owning: it must not outlive this layer's overlay.

@@ -1,7 +1,7 @@
 // Level 9: make a strawberry milkshake in a blender.
 #pragma once
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -15,16 +15,11 @@ class Setting_Button;
 // The eight steps, driven by the touch handlers: tap the cap off, drag the bowl, the milk and the
 // cap onto the jar's mouth, press the button, tap the cap off again, drag the jar to the glass.
 // No physics: every object is a sprite moved by the finger or by actions.
-class Juice_maker : public engine::Layer {
+class Juice_maker : public ScreenLayer<Juice_maker> {
 public:
     // touch_points holds this many touches of a set; later ones are ignored.
     static constexpr int kTouchSlots = 10;
 
-    // A new scene holding one new layer of level 9 (autoreleased); only the level map's
-    // card enters it.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static Juice_maker* create();
     bool init() override;
 
     // Every touch of the set is handled in turn (the first kTouchSlots of it), its point kept
@@ -63,6 +58,7 @@ public:
     void go_to_next_phase();
 
 protected:
+    friend class MadeLayer<Juice_maker>;
     Juice_maker() = default;
     ~Juice_maker() override;
 

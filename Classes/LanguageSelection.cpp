@@ -24,17 +24,6 @@ const engine::Vec2 kLanguagePositions[11] = {
 
 }  // namespace
 
-LanguageSelection* LanguageSelection::create()
-{
-    auto* layer = new LanguageSelection();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 LanguageSelection::~LanguageSelection()
 {
     // The openers keep plain pointers; never leave them pointing at a freed overlay.

@@ -1,7 +1,9 @@
-// The language box: eleven language buttons over the title or the level map.
+// The language box: eleven language buttons over the title or the level map. The opener adds it
+// at z 100000 and keeps it in `multi` (title) or `multi2` (level map); those pointers are cleared
+// when the overlay is destroyed.
 #pragma once
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 
 namespace engine {
 class Node;
@@ -9,16 +11,12 @@ class Sprite;
 class MenuItemImage;
 }
 
-class LanguageSelection : public engine::Layer {
+class LanguageSelection : public MadeLayer<LanguageSelection> {
 public:
     // Tags of the items that are not languages (languages use their number 0..10).
     static constexpr int kBackgroundTag = 1000;
     static constexpr int kCloseTag = 1001;
 
-    // The overlay (autoreleased), or null when set-up fails. The opener adds it at z 100000 and
-    // keeps it in `multi` (title) or `multi2` (level map); those pointers are cleared when the
-    // overlay is destroyed.
-    static LanguageSelection* create();
     // Set-up: the host's home-screen pop-up off and its "more" button hidden, touches on, the box
     // built. Called once by create().
     bool init() override;
@@ -33,6 +31,7 @@ public:
     void touchesEnded(const engine::TouchSet& touches) override;
 
 protected:
+    friend class MadeLayer<LanguageSelection>;
     LanguageSelection() = default;
     ~LanguageSelection() override;
 

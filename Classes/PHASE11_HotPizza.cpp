@@ -40,25 +40,6 @@ Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z
 
 }  // namespace
 
-Scene* PHASE11_HotPizza::scene()
-{
-    Scene* scene = Scene::create();
-    if (PHASE11_HotPizza* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-PHASE11_HotPizza* PHASE11_HotPizza::create()
-{
-    PHASE11_HotPizza* layer = new PHASE11_HotPizza();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 PHASE11_HotPizza::~PHASE11_HotPizza() = default;
 
 bool PHASE11_HotPizza::init()

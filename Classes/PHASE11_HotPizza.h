@@ -1,7 +1,7 @@
 // Level 11, second scene: bake the pizza in the oven with a timer.
 #pragma once
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -10,7 +10,7 @@ class Scene;
 class Sprite;
 }
 
-class PHASE11_HotPizza : public engine::Layer {
+class PHASE11_HotPizza : public ScreenLayer<PHASE11_HotPizza> {
 public:
     static constexpr int kLights = 3;
     // oven_state values.
@@ -18,11 +18,6 @@ public:
     static constexpr int kOvenBaking = 1;
     static constexpr int kOvenOpened = 2;
 
-    // A new scene holding one new oven layer (autoreleased); only the pizza maker's Next
-    // button enters it.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static PHASE11_HotPizza* create();
     bool init() override;
 
     // One touch of the set (the first) is kept in touch_point; a tap on the switch starts the
@@ -64,6 +59,7 @@ public:
     engine::Layer* ovenGroup() const { return oven_group; }
 
 protected:
+    friend class MadeLayer<PHASE11_HotPizza>;
     PHASE11_HotPizza() = default;
     ~PHASE11_HotPizza() override;
 

@@ -88,25 +88,6 @@ Sprite* spriteOfImage(const Image& image, const std::string& name)
 
 }  // namespace
 
-Scene* PHASE11_PizzaMaker::scene()
-{
-    Scene* scene = Scene::create();
-    if (PHASE11_PizzaMaker* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-PHASE11_PizzaMaker* PHASE11_PizzaMaker::create()
-{
-    PHASE11_PizzaMaker* layer = new PHASE11_PizzaMaker();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 PHASE11_PizzaMaker::~PHASE11_PizzaMaker() = default;
 
 bool PHASE11_PizzaMaker::init()

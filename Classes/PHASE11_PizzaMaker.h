@@ -1,7 +1,7 @@
 // Level 11, first scene: roll and top a pizza; its Next button opens the oven.
 #pragma once
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -9,7 +9,7 @@ class Scene;
 class Sprite;
 }
 
-class PHASE11_PizzaMaker : public engine::Layer {
+class PHASE11_PizzaMaker : public ScreenLayer<PHASE11_PizzaMaker> {
 public:
     // Topping kinds 1..8; kind n's pieces carry the tags 1000 n .. 1000 n + 999.
     static constexpr int kToppingKinds = 8;
@@ -23,11 +23,6 @@ public:
     static constexpr int kStepWaitingForPin = 32;
     static constexpr int kStepNextTapped = 100;
 
-    // A new scene holding one new layer of level 11 (autoreleased); only the level map's
-    // card enters it.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static PHASE11_PizzaMaker* create();
     bool init() override;
 
     // One touch of the set (the first) is handled; its point is kept in touch_point.
@@ -86,6 +81,7 @@ public:
     engine::Sprite* saltBottle() const { return salt_bottle; }
 
 protected:
+    friend class MadeLayer<PHASE11_PizzaMaker>;
     PHASE11_PizzaMaker() = default;
     ~PHASE11_PizzaMaker() override;
 

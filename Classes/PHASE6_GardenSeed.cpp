@@ -67,25 +67,6 @@ bool validLeaf(int kind, int n)
 
 }  // namespace
 
-Scene* PHASE6_GardenSeed::scene()
-{
-    Scene* scene = Scene::create();
-    if (PHASE6_GardenSeed* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-PHASE6_GardenSeed* PHASE6_GardenSeed::create()
-{
-    PHASE6_GardenSeed* layer = new PHASE6_GardenSeed();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 PHASE6_GardenSeed::~PHASE6_GardenSeed() = default;
 
 bool PHASE6_GardenSeed::init()

@@ -1,7 +1,7 @@
 // Level 6: sow, rake and water a field, sort the leaves and mow the lawn.
 #pragma once
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ class Scene;
 class Sprite;
 }
 
-class PHASE6_GardenSeed : public engine::Layer {
+class PHASE6_GardenSeed : public ScreenLayer<PHASE6_GardenSeed> {
 public:
     // Nine seed spots; three kinds of leaf, four of each, and one heap per kind.
     static constexpr int kSeeds = 9;
@@ -22,11 +22,6 @@ public:
     static constexpr float kSeedSown = 2.0f;
     static constexpr float kSeedRaked = 3.0f;
 
-    // A new scene holding one new layer of level 6 (autoreleased); only the level map's
-    // card enters it.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static PHASE6_GardenSeed* create();
     // The set-up step: the level frame, the field, the tools, the leaves and the mower.
     bool init() override;
 
@@ -97,6 +92,7 @@ public:
     unsigned int cutterLoopId() const { return cutter_loop_id; }
 
 protected:
+    friend class MadeLayer<PHASE6_GardenSeed>;
     PHASE6_GardenSeed() = default;
     ~PHASE6_GardenSeed() override;
 

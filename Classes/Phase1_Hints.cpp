@@ -8,17 +8,6 @@
 
 using namespace engine;
 
-Phase1_Hints* Phase1_Hints::create()
-{
-    Phase1_Hints* overlay = new Phase1_Hints();
-    if (!overlay->init()) {
-        overlay->release();
-        return nullptr;
-    }
-    overlay->autorelease();
-    return overlay;
-}
-
 bool Phase1_Hints::init()
 {
     if (!Layer::init())

@@ -1,8 +1,9 @@
 // The planting hints shown over level 1: three cards slide through over a dimmed blocker,
-// two of them spoken, and 9.5 s after it appeared the overlay moves out of the way.
+// two of them spoken, and 9.5 s after it appeared the overlay moves out of the way. Level 1 adds
+// it at z 1000; its cards start moving when it enters the running scene.
 #pragma once
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 
 namespace engine {
 class Menu;
@@ -11,15 +12,12 @@ class Node;
 class Sprite;
 }
 
-class Phase1_Hints : public engine::Layer {
+class Phase1_Hints : public MadeLayer<Phase1_Hints> {
 public:
     // Where Position_set parks the whole overlay, out of sight.
     static constexpr float kParkedX = 10000.0f;
     static constexpr float kParkedY = 10000.0f;
 
-    // The overlay (autoreleased), or null when set-up fails. Level 1 adds it at z 1000. Its
-    // cards start moving when it enters the running scene.
-    static Phase1_Hints* create();
     bool init() override;
 
     // The three only record the touch point (the overlay never enables its own touches).
@@ -41,6 +39,7 @@ public:
     engine::Sprite* card(int k) const { return (k >= 1 && k <= 3) ? cards[k - 1] : nullptr; }
 
 protected:
+    friend class MadeLayer<Phase1_Hints>;
     Phase1_Hints() = default;
     ~Phase1_Hints() override = default;
 

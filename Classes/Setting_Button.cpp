@@ -28,17 +28,6 @@ Menu* menuWith(MenuItemImage* item, const Vec2& position)
 
 }  // namespace
 
-Setting_Button* Setting_Button::create()
-{
-    Setting_Button* overlay = new Setting_Button();
-    if (!overlay->init()) {
-        overlay->release();
-        return nullptr;
-    }
-    overlay->autorelease();
-    return overlay;
-}
-
 bool Setting_Button::init()
 {
     if (!Layer::init())

@@ -1,8 +1,9 @@
 // The settings overlay every level carries: a gear that opens a pop-up with a button back to
-// the level map and a music switch, over a blocker that keeps the level from being touched.
+// the level map and a music switch, over a blocker that keeps the level from being touched. The
+// level adds it with tag 900.
 #pragma once
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 
 namespace engine {
 class Menu;
@@ -11,14 +12,12 @@ class Node;
 class Sprite;
 }
 
-class Setting_Button : public engine::Layer {
+class Setting_Button : public MadeLayer<Setting_Button> {
 public:
     // Tags of the pop-up and of the blocker item.
     static constexpr int kPopUpTag = 2500;
     static constexpr int kBlockerTag = 2501;
 
-    // The overlay (autoreleased), or null when set-up fails. The level adds it with tag 900.
-    static Setting_Button* create();
     bool init() override;
 
     // The three only record the touch point.
@@ -45,6 +44,7 @@ public:
     engine::Sprite* popUp() const { return pop_up; }
 
 protected:
+    friend class MadeLayer<Setting_Button>;
     Setting_Button() = default;
     ~Setting_Button() override = default;
 

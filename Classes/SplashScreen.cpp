@@ -7,26 +7,6 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 
-engine::Scene* SplashScreen::scene()
-{
-    engine::Scene* scene = engine::Scene::create();
-    if (SplashScreen* layer = SplashScreen::create()) {
-        scene->addChild(layer);
-    }
-    return scene;
-}
-
-SplashScreen* SplashScreen::create()
-{
-    auto* layer = new SplashScreen();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 bool SplashScreen::init()
 {
     if (!engine::Layer::init()) {

@@ -1,19 +1,15 @@
 // The first scene of a run: one full-screen picture for two seconds.
 #pragma once
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 
 namespace engine {
 class Scene;
 class Sprite;
 }
 
-class SplashScreen : public engine::Layer {
+class SplashScreen : public ScreenLayer<SplashScreen> {
 public:
-    // A new scene holding one new splash layer (autoreleased).
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static SplashScreen* create();
     // Set-up: the picture, and RunMyScene once after 2.0 s. Called once by create().
     bool init() override;
 
@@ -27,6 +23,7 @@ public:
     void touchesEnded(const engine::TouchSet& touches) override;
 
 protected:
+    friend class MadeLayer<SplashScreen>;
     SplashScreen() = default;
     ~SplashScreen() override = default;
 

@@ -54,25 +54,6 @@ bool isTool(int k)
 
 }  // namespace
 
-Scene* TOOL_ARRENGE::scene()
-{
-    Scene* scene = Scene::create();
-    if (TOOL_ARRENGE* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-TOOL_ARRENGE* TOOL_ARRENGE::create()
-{
-    TOOL_ARRENGE* layer = new TOOL_ARRENGE();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 TOOL_ARRENGE::~TOOL_ARRENGE()
 {
     // The world owns every body and joint; sprites belong to the layer's tree.

@@ -3,7 +3,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ class Scene;
 class Sprite;
 }
 
-class TOOL_ARRENGE : public engine::Layer {
+class TOOL_ARRENGE : public ScreenLayer<TOOL_ARRENGE> {
 public:
     static constexpr int kTools = 7;
     // Touch points kept per event; a touch further down the set is ignored.
@@ -19,11 +19,6 @@ public:
     // Design units per metre.
     static constexpr float kPtm = 32.0f;
 
-    // A new scene holding one new layer of level 12 (autoreleased); only the level map's
-    // card enters it.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static TOOL_ARRENGE* create();
     bool init() override;
 
     // A fixed physics step, the bodies' sprites, the snap into the slots and the level's end.
@@ -85,6 +80,7 @@ public:
     bool isVoiceGateOpen() const { return voice_gate; }
 
 protected:
+    friend class MadeLayer<TOOL_ARRENGE>;
     TOOL_ARRENGE() = default;
     ~TOOL_ARRENGE() override;
 

@@ -196,24 +196,7 @@ double unitRandom()
 
 }  // namespace
 
-Scene* View_4::scene()
-{
-    Scene* scene = Scene::create();
-    if (View_4* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
-
-View_4* View_4::create()
-{
-    View_4* layer = new View_4();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+View_4::View_4() = default;
 
 View_4::~View_4()
 {

@@ -3,7 +3,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/layer.h"
+#include "ScreenLayer.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 
@@ -19,7 +19,7 @@ class Setting_Button;
 
 // The layer owns its Box2D world (bodies, joints) and its contact listener for its whole life;
 // sprites and particle systems are its children. Every call belongs to the frame-loop thread.
-class View_4 : public engine::Layer {
+class View_4 : public ScreenLayer<View_4> {
 public:
     // Sprite counts: every seed and wheat exists, only the first kSeedsPlaced / kWheatPlaced
     // stand on the field; the rest stay hidden far off it.
@@ -34,11 +34,6 @@ public:
     // Design units per metre.
     static constexpr float kPtm = 32.0f;
 
-    // A new scene holding one new layer of level 4 (autoreleased); only the level map's
-    // card enters it.
-    static engine::Scene* scene();
-    // The layer (autoreleased), or null when set-up fails.
-    static View_4* create();
     // The set-up step: the common frame, the world, the scenery, the tractor and the helicopter;
     // false only when the layer's own set-up fails.
     bool init() override;
@@ -176,7 +171,9 @@ public:
     bool wheat_cut[kWheat] = {};
 
 protected:
-    View_4() = default;
+    friend class MadeLayer<View_4>;
+    // Out of line: the members' RefPtrs need their complete types.
+    View_4();
     ~View_4() override;
 
 private:

@@ -12,6 +12,7 @@
 #include "engine/ease.h"
 #include "engine/node.h"
 #include "engine/ref.h"
+#include "tests/support/case_names.h"
 
 using namespace engine;
 
@@ -196,7 +197,8 @@ TEST_P(RepeatCounts, RunsExactlyNTimes) {
 INSTANTIATE_TEST_SUITE_P(CompositeCases, RepeatCounts,
                          ::testing::Values(RepeatCase{1, 0.1f}, RepeatCase{2, 0.1f},
                                            RepeatCase{5, 0.05f}, RepeatCase{6, 0.3f},
-                                           RepeatCase{4, 0.0f}, RepeatCase{0, 0.1f}));
+                                           RepeatCase{4, 0.0f}, RepeatCase{0, 0.1f}),
+                         tbtest::PrintedName());
 
 TEST_F(Composite, RepeatRestartsItsMemberSoToActionsReadTheStartAgain) {
     // Each cycle jumps from where the last one ended; a MoveBy repeated 4 times moves 4x.

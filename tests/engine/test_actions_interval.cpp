@@ -11,6 +11,7 @@
 #include "engine/node.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
+#include "tests/support/case_names.h"
 
 using namespace engine;
 
@@ -161,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RotateCase{0, 90, 45, 90}, RotateCase{0, -90, -45, -90},
                       RotateCase{720, 90, 45, 90},       // start taken modulo 360
                       RotateCase{-45, 10, -17.5f, 10},
-                      RotateCase{0, 190, -85, -170}));   // more than half a turn goes back
+                      RotateCase{0, 190, -85, -170}),    // more than half a turn goes back
+    tbtest::PrintedName());
 
 TEST_F(IntervalActions, RotateByAddsToTheStart) {
     node->setRotation(30.0f);
@@ -253,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{Vec2(0, 0), 20, 2, 0.25f, Vec2(0, 20)},    // top of first of two
                       JumpCase{Vec2(0, 0), 20, 2, 0.5f, Vec2(0, 0)},      // between the two
                       JumpCase{Vec2(100, 0), 20, 2, 0.75f, Vec2(75, 20)},
-                      JumpCase{Vec2(0, 0), 20, 1, 0.0f, Vec2(0, 0)}));
+                      JumpCase{Vec2(0, 0), 20, 1, 0.0f, Vec2(0, 0)}),
+    tbtest::PrintedName());
 
 TEST_F(IntervalActions, JumpToTakesItsVectorAtStart) {
     node->setPosition(10, 10);

@@ -21,6 +21,7 @@
 #include "engine/random.h"
 #include "engine/ref.h"
 #include "engine/texture.h"
+#include "tests/support/case_names.h"
 
 using namespace engine;
 
@@ -185,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(ParticleCases, Durations,
                                            DurationCase{"0.5", 25, true},
                                            DurationCase{"0.5", 35, false},
                                            DurationCase{"2", 110, true},
-                                           DurationCase{"2", 130, false}));
+                                           DurationCase{"2", 130, false}),
+                         tbtest::PrintedName());
 
 // World position of each particle.
 std::vector<Vec2> worldPositions(const ParticleSystem* s) {

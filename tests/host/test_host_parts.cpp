@@ -11,6 +11,7 @@
 #include "host/desktop/runs.h"
 #include "host/desktop/tilt_keys.h"
 #include "host/desktop/trace.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ struct BadCommandLine {
 
 void PrintTo(const BadCommandLine& b, std::ostream* os)
 {
-    for (const std::string& a : b.args) *os << "[" << a << "]";
+    for (const std::string& a : b.args) *os << "[" << (a.empty() ? "empty" : a) << "]";
 }
 
 class HostOptionsRefused : public ::testing::TestWithParam<BadCommandLine> {};
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--language", "en;rm"}, "--language needs a code such as en or fr, got 'en;rm'"},
         BadCommandLine{{"--language", ""}, "--language needs a code such as en or fr, got ''"},
         BadCommandLine{{"--writable", ""}, "--writable needs a folder"},
-        BadCommandLine{{"--trace"}, "--trace needs a value"}));
+        BadCommandLine{{"--trace"}, "--trace needs a value"}),
+    tbtest::PrintedName());
 
 TEST(TraceLine, FrameTimeKindDetails)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/desktop/replay.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ struct Malformed {
 };
 
 // Test names show the line, not the bytes of the struct.
-void PrintTo(const Malformed& m, std::ostream* os) { *os << "'" << m.line << "'"; }
+void PrintTo(const Malformed& m, std::ostream* os) { *os << "line '" << m.line << "'"; }
 
 class ReplayMalformedLine : public ::testing::TestWithParam<Malformed> {};
 
@@ -137,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"1 shot .png", "shot takes a file name ending in .png"},
         Malformed{"1 shot -", "shot takes a file name ending in .png"},
         Malformed{"1 dump", "dump takes a file name ending in .json, or -"},
-        Malformed{"1 dump tree.txt", "dump takes a file name ending in .json, or -"}));
+        Malformed{"1 dump tree.txt", "dump takes a file name ending in .json, or -"}),
+    tbtest::PrintedName());
 
 // Lines that are fine alone but not after the lines before them.
 struct OutOfOrder {
@@ -169,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OutOfOrder{{"0 down 1 5 5"}, "0.1 down 1 6 6", "finger 1 is already down"},
                       OutOfOrder{{"0 down 1 5 5", "0.1 up 1 5 5"}, "0.2 move 1 5 5", "finger 1 is not down"},
                       OutOfOrder{{"0 pause"}, "1 pause", "the game is paused already"},
-                      OutOfOrder{{"0 pause", "1 resume"}, "2 resume", "the game is not paused"}));
+                      OutOfOrder{{"0 pause", "1 resume"}, "2 resume", "the game is not paused"}),
+    tbtest::PrintedName());
 
 TEST(ReplayParser, AFailedLineChangesNothing)
 {

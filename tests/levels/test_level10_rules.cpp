@@ -295,6 +295,8 @@ struct RubCase {
     int rubs;
 };
 
+void PrintTo(const RubCase& c, std::ostream* os) { *os << c.name; }
+
 class Level10Rubs : public Level10Bugs, public ::testing::WithParamInterface<RubCase> {};
 
 TEST_P(Level10Rubs, CountsAlternateBetweenTheTwoAreas)

@@ -12,6 +12,7 @@
 #include "engine/particles.h"
 #include "engine/texture.h"
 #include "test_level11_support.h"
+#include "tests/support/case_names.h"
 
 using engine::Vec2;
 using engine::events::Kind;
@@ -105,6 +106,8 @@ struct BandCase {
     bool moves;
 };
 
+void PrintTo(const BandCase& c, std::ostream* os) { *os << "y " << c.y << (c.moves ? " moves" : " stays"); }
+
 class FirstPassBand : public PizzaMaker, public ::testing::WithParamInterface<BandCase> {};
 
 TEST_P(FirstPassBand, OnlyPointsStrictlyInsideTheBandCount)
@@ -118,7 +121,8 @@ TEST_P(FirstPassBand, OnlyPointsStrictlyInsideTheBandCount)
 
 INSTANTIATE_TEST_SUITE_P(Bounds, FirstPassBand,
                          ::testing::Values(BandCase{184.0f, false}, BandCase{584.0f, false},
-                                           BandCase{185.0f, true}, BandCase{583.0f, true}));
+                                           BandCase{185.0f, true}, BandCase{583.0f, true}),
+                         tbtest::PrintedName());
 
 TEST_F(PizzaMaker, EachPassEndsOnTheFirstMoveThatFindsTheScaleAbove1_4)
 {
@@ -303,6 +307,8 @@ struct KindCase {
     const char* spoken;  // "" for none
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.kind << " " << c.piece; }
+
 class EveryTopping : public Decorating, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(EveryTopping, ATapMakesAPieceOnTheTrayThatFollowsTheFinger)
@@ -339,7 +345,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryTopping,
                                            KindCase{5, "phase11_onion_Use.png", ""},
                                            KindCase{6, "phase11_red_use.png", "red chilli.mp3"},
                                            KindCase{7, "phase11_white_Use.png", ""},
-                                           KindCase{8, "phase11_ment_Use.png", ""}));
+                                           KindCase{8, "phase11_ment_Use.png", ""}),
+                         tbtest::PrintedName());
 
 TEST_F(Decorating, ANewPieceDroppedOffTheDoughVanishesAndItsTagIsGivenAgain)
 {

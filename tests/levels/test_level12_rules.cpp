@@ -15,6 +15,7 @@
 #include "engine/texture.h"
 #include "engine/touch.h"
 #include "test_level12_support.h"
+#include "tests/support/case_names.h"
 
 using engine::Vec2;
 using engine::events::Kind;
@@ -124,7 +125,7 @@ TEST_P(Level12Tool, StartsAsADynamicBulletBodyWithItsOutlineAndAPlaceWithAHidden
     EXPECT_EQ(marker->getLocalZOrder(), 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTool, Level12Tool, ::testing::ValuesIn(kToolCases));
+INSTANTIATE_TEST_SUITE_P(EveryTool, Level12Tool, ::testing::ValuesIn(kToolCases), tbtest::PrintedName());
 
 TEST(Level12SetUp, SceneryLevelNumberAndAnEmptiedPictureCache)
 {
@@ -352,7 +353,8 @@ TEST_P(Level12Target, TheJointTargetNeverGoesBelowTheBottomEdge)
 
 INSTANTIATE_TEST_SUITE_P(FingerHeights, Level12Target,
                          ::testing::Values(TargetCase{-60.0f, 0.0f}, TargetCase{0.0f, 0.0f},
-                                           TargetCase{16.0f, 0.5f}, TargetCase{200.0f, 6.25f}));
+                                           TargetCase{16.0f, 0.5f}, TargetCase{200.0f, 6.25f}),
+                         tbtest::PrintedName());
 
 TEST_F(Level12, AToolHeldOverAnotherToolsPlaceDoesNothing)
 {
@@ -574,6 +576,7 @@ TEST_P(Level12Jiggle, ATapJigglesAndATapDuringTheJiggleRestartsItFromTheCurrentS
 }
 
 INSTANTIATE_TEST_SUITE_P(FlowerAndFrame, Level12Jiggle,
-                         ::testing::Values(JiggleCase{"flower", true}, JiggleCase{"frame", false}));
+                         ::testing::Values(JiggleCase{"flower", true}, JiggleCase{"frame", false}),
+                         tbtest::PrintedName());
 
 }  // namespace

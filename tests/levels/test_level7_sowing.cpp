@@ -1,6 +1,7 @@
 // Level 7, sowing and watering: which pot a tool meets, the touch pauses after each pot, the
 // water meter, tools left where they were dropped, the hands, and a second finger.
 #include "tests/levels/test_level7_support.h"
+#include "tests/support/case_names.h"
 
 #include "Globals.h"
 
@@ -89,6 +90,12 @@ struct TwoPots {
     int otherPot;
 };
 
+void PrintTo(const TwoPots& c, std::ostream* os)
+{
+    *os << "packet at (" << c.packetAt.x << ", " << c.packetAt.y << ") sows pot " << c.sownPot << " not "
+        << c.otherPot;
+}
+
 class Level7TwoPots : public Level7Sowing, public ::testing::WithParamInterface<TwoPots> {};
 
 TEST_P(Level7TwoPots, SowsTheLowerNumberedPot)
@@ -110,7 +117,8 @@ TEST_P(Level7TwoPots, SowsTheLowerNumberedPot)
 
 INSTANTIATE_TEST_SUITE_P(Columns, Level7TwoPots,
                          ::testing::Values(TwoPots{{212, 310}, 0, 3}, TwoPots{{512, 310}, 1, 4},
-                                           TwoPots{{812, 310}, 2, 5}));
+                                           TwoPots{{812, 310}, 2, 5}),
+                         tbtest::PrintedName());
 
 TEST_F(Level7Sowing, SownPotIgnoresThePacketAndTheDragGoesOn)
 {
@@ -171,6 +179,8 @@ struct TouchPause {
     bool watering;
     double off;
 };
+
+void PrintTo(const TouchPause& c, std::ostream* os) { *os << c.step; }
 
 class Level7TouchPause : public Level7Sowing, public ::testing::WithParamInterface<TouchPause> {};
 

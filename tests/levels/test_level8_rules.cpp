@@ -15,6 +15,7 @@
 #include "engine/texture.h"
 #include "engine/touch.h"
 #include "test_level8_support.h"
+#include "tests/support/case_names.h"
 
 using engine::Vec2;
 using engine::events::Kind;
@@ -137,7 +138,7 @@ TEST_P(Level8Pieces, StartAtItsHeightsWithItsPictureScaleAndTag)
         EXPECT_NE(f->GetFilterData().maskBits & 1u, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Level8Pieces, ::testing::ValuesIn(kPieceCases));
+INSTANTIATE_TEST_SUITE_P(Table, Level8Pieces, ::testing::ValuesIn(kPieceCases), tbtest::PrintedName());
 
 TEST_F(Level8Built, EveryStartDrawsNewPositionsForThePieces)
 {
@@ -214,7 +215,7 @@ TEST_P(Level8Bins, BackTargetFrontLabelAndBody)
     EXPECT_NE(body->GetFixtureList(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Level8Bins, ::testing::ValuesIn(kBinCases));
+INSTANTIATE_TEST_SUITE_P(Table, Level8Bins, ::testing::ValuesIn(kBinCases), tbtest::PrintedName());
 
 TEST_F(Level8Built, FrameValuesOverlayAndScreen)
 {
@@ -297,7 +298,7 @@ TEST_P(Level8Release, AHeldPiecePassesTheShelfOnlyWhileHeld)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Level8Release, ::testing::ValuesIn(kReleases));
+INSTANTIATE_TEST_SUITE_P(Table, Level8Release, ::testing::ValuesIn(kReleases), tbtest::PrintedName());
 
 TEST_F(Level8, AHeldPieceIsNeverPulledBelow288)
 {
@@ -386,7 +387,7 @@ TEST_P(Level8RightDrop, SparklesBinSoundPraiseAndSortedForGood)
     EXPECT_EQ(praiseCount(d), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Level8RightDrop, ::testing::ValuesIn(kRightCases));
+INSTANTIATE_TEST_SUITE_P(Table, Level8RightDrop, ::testing::ValuesIn(kRightCases), tbtest::PrintedName());
 
 struct WrongCase {
     int n;
@@ -436,7 +437,7 @@ TEST_P(Level8WrongDrop, ThePieceShrinksAwayAndANewOneFallsIn)
     EXPECT_EQ(level->garbageSprite(c.n)->getTag(), c.n);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Level8WrongDrop, ::testing::ValuesIn(kWrongCases));
+INSTANTIATE_TEST_SUITE_P(Table, Level8WrongDrop, ::testing::ValuesIn(kWrongCases), tbtest::PrintedName());
 
 // ---- the voice gate ----
 

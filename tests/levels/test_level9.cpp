@@ -15,6 +15,7 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
+#include "tests/support/case_names.h"
 #include "tests/support/game_driver.h"
 
 using engine::Vec2;
@@ -254,6 +255,8 @@ struct StageCase {
     Vec2 start;
 };
 
+void PrintTo(const StageCase& c, std::ostream* os) { *os << "stage " << c.stage; }
+
 class Level9Hint : public Level9, public ::testing::WithParamInterface<StageCase> {};
 
 TEST_P(Level9Hint, IndicationRunsOnlyTheStagesTwoToSix)
@@ -295,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StageCase{3, 200.0f, HandAt::Start, Vec2(194, 302)},
                       StageCase{4, 120.0f, HandAt::Start, Vec2(269, 171)},
                       StageCase{5, 120.0f, HandAt::Start, Vec2(190, 545)},
-                      StageCase{6, 200.0f, HandAt::WhereItStood, {}}));
+                      StageCase{6, 200.0f, HandAt::WhereItStood, {}}),
+    tbtest::PrintedName());
 
 // A drag released away from the target: the object goes home, the step stays.
 struct ReleaseCase {
@@ -306,6 +310,8 @@ struct ReleaseCase {
     Vec2 home;
     int hintStageAfter;  // -1: no path restarted, the hand stands where it was stopped
 };
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
 
 class Level9Release : public Level9, public ::testing::WithParamInterface<ReleaseCase> {};
 

@@ -32,6 +32,7 @@ TEST_P(CardToLevel, CardTapEntersItsLevelAndTheBackKeyReturnsToTheMap)
     EXPECT_TRUE(game.waitForLayer("GARDEN_LEVEL_PHASE", 3.0)) << game.layerClass();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, CardToLevel, ::testing::Values(1, 6, 12));
+INSTANTIATE_TEST_SUITE_P(Cards, CardToLevel, ::testing::Values(1, 6, 12),
+                         [](const ::testing::TestParamInfo<int>& info) { return "card" + std::to_string(info.param); });
 
 }  // namespace

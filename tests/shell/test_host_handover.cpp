@@ -23,6 +23,8 @@ struct BannerCase {
     int n;
 };
 
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
+
 class BannerText : public ::testing::TestWithParam<BannerCase> {};
 
 TEST_P(BannerText, ValidTextsSetTheRoomOnTheNextFrameOthersAreLoggedAndIgnored)

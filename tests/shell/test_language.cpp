@@ -208,7 +208,8 @@ TEST_P(LanguagePick, StoresNumberThenFlagTellsTheHostAndRestartsTheTitle)
     EXPECT_FALSE(game.byTexture(kPictures[k]).empty()) << kPictures[k];
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LanguagePick, ::testing::Values(0, 2, 5, 9, 10));
+INSTANTIATE_TEST_SUITE_P(Languages, LanguagePick, ::testing::Values(0, 2, 5, 9, 10),
+                         [](const ::testing::TestParamInfo<int>& info) { return "language" + std::to_string(info.param); });
 
 TEST(LanguagePickOverTheMap, LeadsToTheTitleInThatLanguage)
 {

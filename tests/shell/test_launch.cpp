@@ -42,6 +42,8 @@ struct LanguageCase {
     int expected;
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
 class LanguageRule : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(LanguageRule, LaunchTakesTheStoredChoiceElseTheDeviceLanguageAndTellsTheHost)
@@ -141,6 +143,8 @@ struct PauseCase {
     const char* name;
     bool music;
 };
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseResume : public ::testing::TestWithParam<PauseCase> {};
 

@@ -13,6 +13,7 @@
 #include "engine/layer.h"
 #include "engine/storage.h"
 #include "tests/shell/test_title_support.h"
+#include "tests/support/case_names.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -314,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"fr", true, 10, 10, true, "MAIN_Title_Cloud.png", {281, 486}, {211, 553}},
         // A stored number outside 0..10 is no choice: the device language applies.
         LanguageCase{"ja", true, 42, 6, false, "MAIN_TITLE_Japanese.png", {281, 460}, {211, 540}},
-        LanguageCase{"en", true, -3, 10, false, "MAIN_Title_Cloud.png", {281, 486}, {211, 553}}));
+        LanguageCase{"en", true, -3, 10, false, "MAIN_Title_Cloud.png", {281, 486}, {211, 553}}),
+    tbtest::PrintedName());
 
 // ---- buttons ----
 

@@ -1,49 +1,79 @@
 #include "plist_xml.h"
 
-#include <plist/plist.h>
-
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace assetgen {
-namespace {
 
-std::string escaped(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+PlistXml::PlistXml() = default;
+
+PlistXml::~PlistXml() {
+  if (root_) plist_free(root_);
+}
+
+bool PlistXml::inside(plist_type type) const {
+  return !open_.empty() && plist_get_node_type(open_.back()) == type;
+}
+
+void PlistXml::add(plist_t node) {
+  if (!broken_ && open_.empty()) {
+    // Only the root dict stands outside every container.
+    broken_ = root_ || plist_get_node_type(node) != PLIST_DICT;
+    if (!broken_) root_ = node;
+  } else if (!broken_ && inside(PLIST_DICT)) {
+    // libplist would replace a value given twice; a repeated key is a fault of the caller.
+    broken_ = !hasKey_ || plist_dict_get_item(open_.back(), key_.c_str());
+    if (!broken_) plist_dict_set_item(open_.back(), key_.c_str(), node);
+    hasKey_ = false;
+  } else if (!broken_) {
+    plist_array_append_item(open_.back(), node);
   }
+  if (broken_ && node != root_) plist_free(node);
+}
+
+void PlistXml::beginDict() {
+  plist_t d = plist_new_dict();
+  add(d);
+  if (!broken_) open_.push_back(d);
+}
+
+void PlistXml::beginArray() {
+  plist_t a = plist_new_array();
+  add(a);
+  if (!broken_) open_.push_back(a);
+}
+
+void PlistXml::endDict() {
+  if (!inside(PLIST_DICT) || hasKey_) broken_ = true;
+  else open_.pop_back();
+}
+
+void PlistXml::endArray() {
+  if (!inside(PLIST_ARRAY)) broken_ = true;
+  else open_.pop_back();
+}
+
+void PlistXml::key(const std::string& k) {
+  if (!inside(PLIST_DICT) || hasKey_) broken_ = true;
+  key_ = k;
+  hasKey_ = true;
+}
+
+// libplist keeps an integer as its 64-bit pattern and writes it back signed.
+void PlistXml::integer(long long v) { add(plist_new_uint(static_cast<uint64_t>(v))); }
+void PlistXml::real(double v) { add(plist_new_real(std::strtod(number(v).c_str(), nullptr))); }
+void PlistXml::string(const std::string& s) { add(plist_new_string(s.c_str())); }
+
+std::string PlistXml::finish() {
+  if (broken_ || !root_ || !open_.empty()) return "";
+  char* xml = nullptr;
+  uint32_t size = 0;
+  plist_to_xml(root_, &xml, &size);
+  std::string out = xml ? std::string(xml, size) : std::string();
+  if (xml) plist_to_xml_free(xml);
   return out;
 }
-
-}  // namespace
-
-PlistXml::PlistXml() {
-  out_ =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-      "<plist version=\"1.0\">\n";
-}
-
-void PlistXml::line(const std::string& text) {
-  out_.append(static_cast<size_t>(depth_), '\t');
-  out_ += text;
-  out_ += '\n';
-}
-
-void PlistXml::beginDict() { line("<dict>"), ++depth_; }
-void PlistXml::endDict() { --depth_, line("</dict>"); }
-void PlistXml::beginArray() { line("<array>"), ++depth_; }
-void PlistXml::endArray() { --depth_, line("</array>"); }
-void PlistXml::key(const std::string& k) { line("<key>" + escaped(k) + "</key>"); }
-void PlistXml::integer(long long v) { line("<integer>" + std::to_string(v) + "</integer>"); }
-void PlistXml::real(double v) { line("<real>" + number(v) + "</real>"); }
-void PlistXml::string(const std::string& s) { line("<string>" + escaped(s) + "</string>"); }
-
-std::string PlistXml::finish() { return out_ + "</plist>\n"; }
 
 std::string PlistXml::number(double v) {
   if (std::fabs(v) < 5e-7) return "0";
