@@ -87,6 +87,7 @@ TEST_F(AssetgenRun, MalformedRowIsRefusedWithItsLineAndNothingIsWritten) {
       {"picture\tx.png\tsize=10x10", "exactly one of shape= and draw="},
       {"picture\tx.png\tsize=10x10\tdraw=ui.digit:1\tshown=0", "shown must be"},
       {"picture\tx.png\tsize=10x10\tdraw=ui.digit:1\tanim=spin", "anim= is for shape= rows"},
+      {"picture\tx.png\tsize=10x10\tdraw=ui.digit:1\ttouch=yes", "touch= is 1"},
   };
   for (const Case& c : cases) {
     writeManifest(std::string(kHeader) + c.row + "\n");

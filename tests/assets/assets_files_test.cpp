@@ -429,7 +429,7 @@ TEST(PicturePixels, AnimationFramesDiffer) {
   std::map<std::string, std::vector<std::pair<int, std::string>>> groups;
   for (const Row& r : manifest().rows)
     if (r.kind == Kind::Picture && r.has("frames")) {
-      std::string key = r.get("frames") + "|" + r.get("anim") + "|" + r.get("size") + "|" + r.get("fill");
+      std::string key = r.get("frames") + "|" + r.get("anim") + "|" + r.get("draw") + "|" + r.get("size") + "|" + r.get("fill");
       groups[key].push_back({std::atoi(r.get("frame").c_str()), r.name});
     }
   ASSERT_FALSE(groups.empty());
@@ -555,4 +555,20 @@ TEST(PicturePixels, SceneryAboveLeavesPlayObjectsInView) {
     if (clearShare(twig, 625, 512, pt[0] - 15, pt[1] - 15, pt[0] + 15, pt[1] + 15) < 1.0) ++hidden;
   EXPECT_EQ(hidden, 0) << "Ph10_Branch_2.png covers eating points of the leaf";
   EXPECT_GT(clearShare(twig, 625, 512, 332, 213, 622, 553), 0.97) << "the leaf (290 x 340 at (477, 383))";
+}
+
+// What a child taps or takes (touch=1 in the manifest) fills its box: the levels hit-test the
+// box, and a child aims at what is drawn.
+TEST(PicturePixels, TouchTargetsFillTheirBox) {
+  int targets = 0;
+  for (const Row& r : manifest().rows) {
+    if (r.kind != Kind::Picture || r.get("touch") != "1") continue;
+    ++targets;
+    Png p = readPng(resourcesDir() + r.name);
+    ASSERT_TRUE(p.ok) << r.name;
+    size_t solid = 0;
+    for (size_t i = 3; i < p.argb.size(); i += 4) solid += p.argb[i] >= 128;
+    EXPECT_GT(static_cast<double>(solid) / (p.w * p.h), 0.55) << r.name << " leaves most of its tap box empty";
+  }
+  EXPECT_GE(targets, 33) << "the shell's buttons, cards and language buttons at least";
 }

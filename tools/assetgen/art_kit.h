@@ -10,9 +10,11 @@
 //
 // Families. A picture row names its drawer: `draw=NAME` or `draw=NAME:ARG` (ARG is free text
 // for the drawer, e.g. `draw=ui.card:7`, `draw=ui.language:ar`). Each family lives in its own
-// art_<family>.cpp with a `register<Family>Art(Registry&)` function that adds its drawers, named
-// `<family>.<thing>`; art_registry.cpp calls every family once. Whoever owns a family owns its
-// file and its manifest rows, and touches nothing else.
+// art_<family>.cpp (ui, scenery, creatures, food, plants, tools, vehicles) with a
+// `register<Family>Art(Registry&)` function that adds its drawers, named `<family>.<thing>`;
+// art_registry.cpp calls every family once. Whoever owns a family owns its file and its manifest
+// rows, and touches nothing else. Shared forms go into this kit. Frames of one animation share
+// one draw= value and differ by frame=.
 //
 // Coordinates. A drawer draws in pixels as the child sees them: origin at the picture's centre,
 // y up. The row's `shown=S` or `shown=SXxSY` (the scale the game shows the sprite at, default 1)
@@ -28,9 +30,9 @@
 // Frames. `frame`/`frames` come from the row; `t()` runs 0..1 over them. Frames of one
 // animation keep the outline and move only what the animation is about.
 //
-// Touch targets fill their box: the level hit-tests the sprite's box and the visibility check
-// wants at least half of it in the object's own pixels, so an object a child takes or taps
-// should cover well over half its picture (aim for 60% or more).
+// Touch targets fill their box: the level hit-tests the sprite's box and a child aims at what is
+// drawn, so an object a child takes or taps covers well over half its picture (60% or more).
+// Mark its row touch=1; the asset checks then hold it to that. Scenery never hides one.
 #pragma once
 
 #include <cstdint>

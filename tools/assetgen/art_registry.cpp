@@ -25,6 +25,7 @@ const Registry& registry() {
     registerSceneryArt(all);
     registerCreaturesArt(all);
     registerFoodArt(all);
+    registerPlantsArt(all);
     registerToolsArt(all);
     registerVehiclesArt(all);
     return all;

@@ -38,6 +38,7 @@ void registerUiArt(Registry& r);
 void registerSceneryArt(Registry& r);
 void registerCreaturesArt(Registry& r);
 void registerFoodArt(Registry& r);
+void registerPlantsArt(Registry& r);
 void registerToolsArt(Registry& r);
 void registerVehiclesArt(Registry& r);
 

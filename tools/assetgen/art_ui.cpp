@@ -17,7 +17,11 @@ namespace {
 double buttonBase(Art& a, Rgb c) {
   double ratio = a.A / a.B;
   double r = std::min(a.A, a.B);
-  Poly base = (ratio > 0.66 && ratio < 1.3) ? circle({0, 0}, r) : rrect(-a.A, -a.B, a.A, a.B, r);
+  // Round when the child sees a square, a pill when it is long, a rounded tile when it is tall
+  // (a circle there would leave most of the tap box empty).
+  Poly base = (ratio > 0.85 && ratio < 1.18) ? circle({0, 0}, r)
+              : ratio >= 1.18                ? rrect(-a.A, -a.B, a.A, a.B, r)
+                                             : rrect(-a.A, -a.B, a.A, a.B, r * 0.5);
   a.shape(base, c).solid();
   Box b = bounds(base);
   a.flat(ellipse({b.x0 + (b.x1 - b.x0) * 0.3, b.y1 - (b.y1 - b.y0) * 0.22}, (b.x1 - b.x0) * 0.16, r * 0.12, 0.35),
@@ -148,10 +152,28 @@ void drawPanel(Art& a) {
   const double leafRoom = a.arg == "plain" ? 0 : std::clamp(m * 0.12, 6.0, 26.0);
   const double top = a.B - leafRoom * 0.6;
   a.shape(rrect(-a.A, -a.B, a.A, top, m * 0.16), a.fill(pal::wood)).solid();
-  a.plain(rrect(-a.A + rim, -a.B + rim, a.A - rim, top - rim, m * 0.1), a.fill2(pal::cream));
+  int face = a.plain(rrect(-a.A + rim, -a.B + rim, a.A - rim, top - rim, m * 0.1), a.fill2(pal::cream));
   Poly stitch = rrect(-a.A + rim * 1.6, -a.B + rim * 1.6, a.A - rim * 1.6, top - rim * 1.6, m * 0.07);
   stitch.push_back(stitch.front());
   dashes(a, stitch, std::max(1.5, rim * 0.14), rim * 0.5, rim * 0.4, mix(a.fill2(pal::cream), pal::wood, 0.35));
+  if (a.arg == "garden") {
+    // A strip of garden along the bottom of the face, below where the panel's buttons sit.
+    Box in{-a.A + rim, -a.B + rim, a.A - rim, top - rim};
+    size_t first = a.pieces.size();
+    double gh = (in.y1 - in.y0) * 0.2;
+    a.flat(ridge(in.x0 - 2, in.x1 + 2, in.y0 - 2, {{in.x0 + (in.x1 - in.x0) * 0.3, in.y0 + gh}, {in.x0 + (in.x1 - in.x0) * 0.7, in.y0 + gh * 0.75}}),
+           pal::grass);
+    const Rgb petals[] = {pal::pink, pal::yellow, pal::purple, pal::red, pal::orange};
+    for (int i = 0; i < 5; ++i) {
+      double x = in.x0 + (in.x1 - in.x0) * (0.12 + 0.19 * i);
+      double r = gh * (0.3 + 0.06 * (i % 2));
+      a.line({{x, in.y0}, {x, in.y0 + gh * (1.2 + 0.3 * (i % 2))}}, std::max(1.5, r * 0.25), pal::leaf);
+      for (int k = 0; k < 5; ++k)
+        a.shape(circle(polar({x, in.y0 + gh * (1.2 + 0.3 * (i % 2))}, r * 0.62, kPi / 2 + 2 * kPi * k / 5), r * 0.5), petals[i]);
+      a.shape(circle({x, in.y0 + gh * (1.2 + 0.3 * (i % 2))}, r * 0.42), pal::yellow);
+    }
+    a.clipSince(first, face);
+  }
   if (leafRoom > 0)
     for (int side = -1; side <= 1; side += 2) {
       Pt base{side * (a.A - rim * 1.2), top - rim * 0.3};
@@ -552,14 +574,19 @@ void drawHintHand(Art& a) {
 void drawSplash(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   a.flat(rect(-w, -h, w, h), pal::skyTop);
-  a.flat(rect(-w, -h, w, h * 0.2), pal::skyLow);
   sunAt(a, {-w * 0.72, h * 0.62}, h * 0.16, true);
   cloudAt(a, {w * 0.62, h * 0.7}, w * 0.34, pal::cloud);
   cloudAt(a, {-w * 0.2, h * 0.82}, w * 0.22, pal::cloud);
   a.flat(ridge(-w, w, -h, {{-w * 0.5, -h * 0.1}, {w * 0.1, -h * 0.28}, {w * 0.6, -h * 0.05}}), pal::hillFar);
   a.shape(ridge(-w - 5, w + 5, -h - 5, {{-w * 0.6, -h * 0.4}, {0, -h * 0.3}, {w * 0.55, -h * 0.48}}), pal::grass).softInk();
-  for (int i = 0; i < 6; ++i)
-    flowerAt(a, {-w * 0.85 + i * w * 0.34, -h * (0.72 + 0.08 * (i % 2))}, h * 0.045, i % 2 ? pal::pink : pal::yellow);
+  // The brook that gives the game its name, winding down through the meadow.
+  a.shape(ribbon(smoothOpen({{w * 1.02, -h * 0.36}, {w * 0.72, -h * 0.44}, {w * 0.52, -h * 0.58}, {w * 0.5, -h * 0.76},
+                             {w * 0.32, -h * 0.94}, {w * 0.08, -h * 1.06}}),
+                 h * 0.04, h * 0.22),
+          soft(pal::water))
+      .softInk();
+  for (int i = 0; i < 5; ++i)
+    flowerAt(a, {-w * 0.88 + i * w * 0.27, -h * (0.68 + 0.1 * (i % 2))}, h * 0.05, i % 2 ? pal::pink : pal::yellow);
   // A sprouting seedling, the game's little emblem, beside the name.
   Pt sp{0, -h * 0.38};
   a.line(smoothOpen({sp, sp + Pt{w * 0.01, h * 0.1}, sp + Pt{0, h * 0.2}}), h * 0.03, pal::leaf);
@@ -610,9 +637,8 @@ void drawTitle(Art& a) {
 void drawMapBackground(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   a.flat(rect(-w, -h, w, h), pal::skyLow);
-  a.flat(rect(-w, h * 0.3, w, h), soft(pal::skyTop));
-  cloudAt(a, {-w * 0.7, h * 0.8}, w * 0.28, pal::cloud);
-  cloudAt(a, {w * 0.75, h * 0.72}, w * 0.22, pal::cloud);
+  cloudAt(a, {w * 0.05, h * 0.9}, w * 0.2, pal::cloud);
+  cloudAt(a, {w * 0.84, h * 0.84}, w * 0.2, pal::cloud);
   a.flat(ridge(-w, w, -h, {{-w * 0.6, -h * 0.1}, {w * 0.2, -h * 0.3}, {w * 0.8, -h * 0.05}}), pal::hillFar);
   a.flat(ridge(-w, w, -h, {{-w * 0.7, -h * 0.55}, {0, -h * 0.42}, {w * 0.6, -h * 0.6}}), pal::meadow);
   // A winding path, the road from level to level.

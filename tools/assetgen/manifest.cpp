@@ -58,7 +58,7 @@ std::string checkKeys(const Row& r, const std::set<std::string>& allowed) {
 
 std::string checkPicture(const Row& r) {
   std::string e = checkKeys(r, {"size", "shape", "draw", "shown", "fill", "fill2", "line", "label", "frame",
-                                "frames", "anim", "alpha", "poly"});
+                                "frames", "anim", "alpha", "poly", "touch"});
   if (!e.empty()) return e;
   if (!endsWith(r.name, ".png")) return "a picture name must end in .png";
   int w, h;
@@ -90,6 +90,7 @@ std::string checkPicture(const Row& r) {
   if (r.has("anim") && !isKnownAnim(r.get("anim"))) return "unknown anim '" + r.get("anim") + "'";
   e = checkNumber(r, "alpha", 0, 1);
   if (!e.empty()) return e;
+  if (r.has("touch") && r.get("touch") != "1") return "touch= is 1 (a picture a child taps or takes) or absent";
   if (r.get("shape") == "poly") {
     std::vector<std::pair<double, double>> pts;
     if (!parsePoints(r.get("poly"), pts) || pts.size() < 3) return "poly must be at least 3 points 'x,y x,y ...'";
