@@ -164,6 +164,33 @@ TEST_F(AssetgenRun, WordsAreShapedInTheirScriptOrRefused) {
   EXPECT_NE(output.find("install the Debian packages fonts-noto-core and fonts-noto-cjk"), std::string::npos) << output;
 }
 
+// A body drawn by the kit follows its silhouette without a crowd of slivers: the finely drawn
+// curves are thinned before the outline is split into convex pieces.
+TEST_F(AssetgenRun, KitSilhouetteGivesABodyOfFewPieces) {
+  writeManifest(std::string(kHeader) +
+                "picture\tbutton.png\tsize=200x110\tdraw=ui.button:play\n"
+                "shape\tbutton.plist\tbody=button\toutline=button.png\n"
+                "picture\tcloud.png\tsize=520x230\tdraw=ui.title\n"
+                "shape\tcloud.plist\tbody=cloud\toutline=cloud.png\n");
+  std::string output;
+  ASSERT_EQ(run("out", output), 0) << output;
+  struct Case {
+    const char* body;
+    unsigned most;
+  };
+  for (const Case& c : {Case{"button", 8}, Case{"cloud", 26}}) {
+    plist_t root = readPlist(dir_ + "/out/" + c.body + ".plist");
+    ASSERT_NE(root, nullptr) << c.body;
+    plist_t fixtures = plist_dict_get_item(plist_dict_get_item(plist_dict_get_item(root, "bodies"), c.body), "fixtures");
+    ASSERT_NE(fixtures, nullptr) << c.body;
+    plist_t polys = plist_dict_get_item(plist_array_get_item(fixtures, 0), "polygons");
+    ASSERT_NE(polys, nullptr) << c.body;
+    EXPECT_GE(plist_array_get_size(polys), 1u) << c.body;
+    EXPECT_LE(plist_array_get_size(polys), c.most) << c.body;
+    plist_free(root);
+  }
+}
+
 TEST_F(AssetgenRun, RealArtReplacesTheGeneratedFileByName) {
   writeManifest(std::string(kHeader));
   std::string output;

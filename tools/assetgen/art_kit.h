@@ -2,7 +2,8 @@
 //
 // Style. Flat picture-book shapes for small children. Each shape gets a base tone, a shade along
 // its lower right and a highlight along its upper left (light comes from the top left, always),
-// and one dark ink outline whose width is the same on every picture as the child sees it. Things
+// and one dark ink outline whose width is the same on every picture as the child sees it (`lw`:
+// 3 px, 2 px on pictures under 40 px, 1.5 px under 20; every helper here uses it). Things
 // a child touches take the saturated palette; scenery takes `soft()` colours and a soft ink, so
 // play objects stand out from what lies behind them. Characters and animals get `eyes()`; tools
 // and food do not. No words: only drawers registered with words (the splash, the language

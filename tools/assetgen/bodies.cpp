@@ -78,8 +78,10 @@ bool bodyPolygons(const Row& row, const Manifest& manifest, std::vector<Poly>& o
     }
   } else {
     const Row* pic = manifest.find(row.get("outline"));
+    // The kit draws curves finely; its outlines are thinned so a body keeps few pieces.
+    const bool kit = pic->has("draw");
     for (const Part& part : pictureParts(pictureStyle(*pic)))
-      if (part.solid) outlines.push_back(simplified(part.poly, 0.75));
+      if (part.solid) outlines.push_back(kit ? simplified(part.poly, 0.75) : part.poly);
     if (outlines.empty()) {
       error = "picture '" + row.get("outline") + "' has no solid outline";
       return false;
