@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libplist-dev zlib1g-dev libpng-dev libbox2d-dev
-  libcairo2-dev fonts-dejavu-core
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   espeak-ng lame sox libsox-fmt-base
   openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -78,6 +78,16 @@ TEST_F(AssetgenRun, MalformedRowIsRefusedWithItsLineAndNothingIsWritten) {
       {"shape\tx.plist\tbody=b\tpoly=0,0 10,10 10,0 0,10", "crosses itself"},
       {"shape\tx.plist\tbody=b\tpoly=0,0 10,0", "at least 3 points"},
       {"shape\tx.plist\toutline=ok.png", "shape without body"},
+      // Pictures carry no words: a label only where the picture is a name.
+      {"picture\tx.png\tsize=10x10\tshape=round\tfill=#ffffff\tlabel=house", "label= only on the splash"},
+      {"picture\tx.png\tsize=10x10\tdraw=ui.button:play\tlabel=PLAY", "label= only on the splash"},
+      {"picture\tx.png\tsize=10x10\tdraw=ui.splash", "draws the row's label="},
+      {"picture\tx.png\tsize=10x10\tdraw=ui.nothing", "unknown drawer 'ui.nothing'"},
+      {"picture\tx.png\tsize=10x10\tdraw=ui.digit:1\tshape=round\tfill=#ffffff", "exactly one of shape= and draw="},
+      {"picture\tx.png\tsize=10x10", "exactly one of shape= and draw="},
+      {"picture\tx.png\tsize=10x10\tdraw=ui.digit:1\tshown=0", "shown must be"},
+      {"picture\tx.png\tsize=10x10\tdraw=ui.digit:1\tanim=spin", "anim= is for shape= rows"},
+      {"picture\tx.png\tsize=10x10\tdraw=ui.digit:1\ttouch=yes", "touch= is 1"},
   };
   for (const Case& c : cases) {
     writeManifest(std::string(kHeader) + c.row + "\n");
@@ -91,7 +101,7 @@ TEST_F(AssetgenRun, MalformedRowIsRefusedWithItsLineAndNothingIsWritten) {
 
 TEST_F(AssetgenRun, SameManifestGivesTheSameBytesAndOnlyChangedRowsAreMadeAgain) {
   const std::string rows = std::string(kHeader) +
-                           "picture\tbox.png\tsize=40x30\tshape=ellipse\tfill=#f5b95c\tlabel=box\n"
+                           "picture\tbox.png\tsize=40x30\tshape=ellipse\tfill=#f5b95c\n"
                            "particle\tp.plist\tpreset=burst\ttexture=ok.png\tspeed=110\n"
                            "shape\tU.plist\tbody=bin\tpoly=-75,-90 75,-90 75,90 65,90 65,-80 -65,-80 -65,90 -75,90\n"
                            "shape\tbox.plist\tbody=box\toutline=box.png\n";
@@ -136,6 +146,49 @@ TEST_F(AssetgenRun, ConcaveOutlineIsSplitIntoConvexPieces) {
   ASSERT_NE(polys, nullptr);
   EXPECT_EQ(plist_array_get_size(polys), 3u);
   plist_free(root);
+}
+
+// A language's name is drawn in its own script, shaped; a script no installed font holds is an
+// error naming the font packages, not a row of empty boxes on the button.
+TEST_F(AssetgenRun, WordsAreShapedInTheirScriptOrRefused) {
+  writeManifest(std::string(kHeader) +
+                "picture\tar.png\tsize=170x100\tdraw=ui.language:ar\tlabel=\xd8\xa7\xd9\x84\xd8\xb9\xd8\xb1\xd8\xa8\xd9\x8a\xd8\xa9\n"
+                "picture\thi.png\tsize=170x100\tdraw=ui.language:hi\tlabel=\xe0\xa4\xb9\xe0\xa4\xbf\xe0\xa4\xa8\xe0\xa5\x8d\xe0\xa4\xa6\xe0\xa5\x80\n"
+                "picture\tzh.png\tsize=170x100\tdraw=ui.language:zh-CN\tlabel=\xe4\xb8\xad\xe6\x96\x87\n");
+  std::string output;
+  ASSERT_EQ(run("out", output), 0) << output;
+  for (const char* f : {"out/ar.png", "out/hi.png", "out/zh.png"}) EXPECT_TRUE(readPng(dir_ + "/" + f).ok) << f;
+  // A private-use character: no font draws it.
+  writeManifest(std::string(kHeader) + "picture\tx.png\tsize=170x100\tdraw=ui.language:en\tlabel=\xee\x80\x80\n");
+  EXPECT_NE(run("bad", output), 0);
+  EXPECT_NE(output.find("install the Debian packages fonts-noto-core and fonts-noto-cjk"), std::string::npos) << output;
+}
+
+// A body drawn by the kit follows its silhouette without a crowd of slivers: the finely drawn
+// curves are thinned before the outline is split into convex pieces.
+TEST_F(AssetgenRun, KitSilhouetteGivesABodyOfFewPieces) {
+  writeManifest(std::string(kHeader) +
+                "picture\tbutton.png\tsize=200x110\tdraw=ui.button:play\n"
+                "shape\tbutton.plist\tbody=button\toutline=button.png\n"
+                "picture\tcloud.png\tsize=520x230\tdraw=ui.title\n"
+                "shape\tcloud.plist\tbody=cloud\toutline=cloud.png\n");
+  std::string output;
+  ASSERT_EQ(run("out", output), 0) << output;
+  struct Case {
+    const char* body;
+    unsigned most;
+  };
+  for (const Case& c : {Case{"button", 8}, Case{"cloud", 26}}) {
+    plist_t root = readPlist(dir_ + "/out/" + c.body + ".plist");
+    ASSERT_NE(root, nullptr) << c.body;
+    plist_t fixtures = plist_dict_get_item(plist_dict_get_item(plist_dict_get_item(root, "bodies"), c.body), "fixtures");
+    ASSERT_NE(fixtures, nullptr) << c.body;
+    plist_t polys = plist_dict_get_item(plist_array_get_item(fixtures, 0), "polygons");
+    ASSERT_NE(polys, nullptr) << c.body;
+    EXPECT_GE(plist_array_get_size(polys), 1u) << c.body;
+    EXPECT_LE(plist_array_get_size(polys), c.most) << c.body;
+    plist_free(root);
+  }
 }
 
 TEST_F(AssetgenRun, RealArtReplacesTheGeneratedFileByName) {

@@ -429,7 +429,7 @@ TEST(PicturePixels, AnimationFramesDiffer) {
   std::map<std::string, std::vector<std::pair<int, std::string>>> groups;
   for (const Row& r : manifest().rows)
     if (r.kind == Kind::Picture && r.has("frames")) {
-      std::string key = r.get("frames") + "|" + r.get("anim") + "|" + r.get("size") + "|" + r.get("fill");
+      std::string key = r.get("frames") + "|" + r.get("anim") + "|" + r.get("draw") + "|" + r.get("size") + "|" + r.get("fill");
       groups[key].push_back({std::atoi(r.get("frame").c_str()), r.name});
     }
   ASSERT_FALSE(groups.empty());
@@ -483,4 +483,92 @@ TEST(PicturePixels, TintedPicturesAreLight) {
     double minChannel = sum / solid;
     EXPECT_GT(minChannel, 190) << n;
   }
+}
+
+// Children who cannot read yet: the only words on pictures are the game's name on the splash and
+// each language's own name on its button.
+TEST(PictureWords, OnlyTheSplashAndTheLanguageButtonsCarryWords) {
+  std::set<std::string> worded;
+  for (const Row& r : manifest().rows)
+    if (r.kind == Kind::Picture && r.has("label")) worded.insert(r.name);
+  std::set<std::string> expected = {"Splash_ipad_landscape@Normal.png"};
+  for (int k = 0; k <= 10; ++k) expected.insert("Language_" + std::to_string(k) + ".png");
+  EXPECT_EQ(worded, expected);
+  // Each language in its own script, not in English.
+  EXPECT_EQ(manifest().find("Language_0.png")->get("label"), "\xe4\xb8\xad\xe6\x96\x87");
+  EXPECT_EQ(manifest().find("Language_8.png")->get("label"), "\xd8\xa7\xd9\x84\xd8\xb9\xd8\xb1\xd8\xa8\xd9\x8a\xd8\xa9");
+  EXPECT_EQ(manifest().find("Language_10.png")->get("label"), "English");
+}
+
+namespace {
+
+// The share of a design-space box that a picture placed with its centre at `centre` leaves
+// uncovered (alpha 0); design space is y up, the picture's rows run top down.
+double clearShare(const Png& p, double cx, double cy, double x0, double y0, double x1, double y1) {
+  int clear = 0, all = 0;
+  for (double y = y0; y < y1; y += 1)
+    for (double x = x0; x < x1; x += 1) {
+      int px = static_cast<int>(std::floor(x - (cx - p.w / 2.0)));
+      int py = static_cast<int>(std::floor((cy + p.h / 2.0) - y));
+      ++all;
+      if (px < 0 || py < 0 || px >= p.w || py >= p.h || p.alphaAt(px, py) == 0) ++clear;
+    }
+  return all ? static_cast<double>(clear) / all : 1;
+}
+
+}  // namespace
+
+// Scenery drawn above play objects leaves them in view: level 6's foreground (at (512, 120), above
+// the field) and level 10's front twig (at (625, 512), above the leaf the caterpillar eats).
+TEST(PicturePixels, SceneryAboveLeavesPlayObjectsInView) {
+  Png front = readPng(resourcesDir() + "phase6_front.png");
+  ASSERT_TRUE(front.ok);
+  struct Box {
+    const char* what;
+    double x0, y0, x1, y1;
+  };
+  // Boxes of what waits under the foreground: the can (160 x 140, anchor (0.5, 0.8) at (512, 112)),
+  // the bottom row of seeds (40 x 30 at y 150), the third leaf heap (120 x 80 at (171, 187)) and the
+  // waiting rake (200 x 120, anchor (0.9, 0.7) at (752, 234)).
+  const Box uncovered[] = {{"watering can", 432, 0, 592, 140},  {"seed at x 370", 350, 135, 390, 165},
+                           {"seed at x 510", 490, 135, 530, 165}, {"seed at x 650", 630, 135, 670, 165},
+                           {"third leaf heap", 111, 147, 231, 227}, {"waiting rake", 572, 150, 772, 270}};
+  for (const Box& b : uncovered)
+    EXPECT_EQ(clearShare(front, 512, 120, b.x0, b.y0, b.x1, b.y1), 1.0) << "phase6_front.png covers the " << b.what;
+
+  Png twig = readPng(resourcesDir() + "Ph10_Branch_2.png");
+  ASSERT_TRUE(twig.ok);
+  // The leaf's 68 eating points (each checked by a 30 x 30 sprite) and the leaf itself.
+  const double points[68][2] = {
+      {529.0, 463.8}, {514.9, 487.8}, {494.0, 507.7}, {469.0, 519.7}, {434.0, 521.6}, {405.2, 511.7}, {382.1, 492.7},
+      {369.2, 463.8}, {363.2, 427.9}, {358.3, 395.9}, {359.3, 364.0}, {359.3, 329.0}, {357.3, 297.1}, {360.2, 265.2},
+      {360.2, 238.2}, {391.2, 247.2}, {431.1, 254.1}, {467.1, 254.1}, {503.1, 261.1}, {536.0, 278.1}, {568.9, 299.0},
+      {588.8, 330.0}, {591.0, 364.0}, {585.0, 400.9}, {565.8, 423.9}, {548.0, 441.8}, {511.0, 438.8}, {495.0, 462.8},
+      {474.1, 480.8}, {442.1, 487.8}, {415.2, 474.8}, {396.2, 447.8}, {391.2, 419.8}, {388.1, 386.9}, {382.1, 350.0},
+      {386.2, 312.0}, {384.2, 281.1}, {413.1, 283.1}, {451.0, 289.1}, {482.0, 289.1}, {515.1, 299.0}, {542.0, 318.0},
+      {556.9, 346.0}, {557.9, 376.9}, {544.9, 402.9}, {527.9, 421.9}, {487.0, 411.9}, {470.0, 436.9}, {445.0, 450.8},
+      {421.2, 429.8}, {419.1, 394.9}, {415.2, 359.0}, {413.1, 323.0}, {442.1, 315.0}, {473.1, 320.0}, {504.1, 328.0},
+      {524.0, 351.0}, {525.0, 380.9}, {501.9, 392.9}, {472.1, 386.9}, {458.0, 411.9}, {447.1, 383.9}, {443.1, 359.0},
+      {444.1, 334.0}, {471.1, 347.0}, {495.0, 352.0}, {491.1, 373.0}, {468.1, 367.0}};
+  int hidden = 0;
+  for (const auto& pt : points)
+    if (clearShare(twig, 625, 512, pt[0] - 15, pt[1] - 15, pt[0] + 15, pt[1] + 15) < 1.0) ++hidden;
+  EXPECT_EQ(hidden, 0) << "Ph10_Branch_2.png covers eating points of the leaf";
+  EXPECT_GT(clearShare(twig, 625, 512, 332, 213, 622, 553), 0.97) << "the leaf (290 x 340 at (477, 383))";
+}
+
+// What a child taps or takes (touch=1 in the manifest) fills its box: the levels hit-test the
+// box, and a child aims at what is drawn.
+TEST(PicturePixels, TouchTargetsFillTheirBox) {
+  int targets = 0;
+  for (const Row& r : manifest().rows) {
+    if (r.kind != Kind::Picture || r.get("touch") != "1") continue;
+    ++targets;
+    Png p = readPng(resourcesDir() + r.name);
+    ASSERT_TRUE(p.ok) << r.name;
+    size_t solid = 0;
+    for (size_t i = 3; i < p.argb.size(); i += 4) solid += p.argb[i] >= 128;
+    EXPECT_GT(static_cast<double>(solid) / (p.w * p.h), 0.55) << r.name << " leaves most of its tap box empty";
+  }
+  EXPECT_GE(targets, 33) << "the shell's buttons, cards and language buttons at least";
 }

@@ -20,6 +20,45 @@ std::string num(double v) {
   return s;
 }
 
+// Drops points that lie within `tol` of the line their neighbours make, so a finely drawn
+// outline gives a body of few pieces (Douglas-Peucker on the closed outline).
+void simplifyRun(const Poly& p, size_t a, size_t b, double tol, std::vector<bool>& keep) {
+  if (b <= a + 1) return;
+  double best = -1;
+  size_t at = a;
+  const Pt& pa = p[a];
+  const Pt& pb = p[b % p.size()];
+  double len = std::hypot(pb.x - pa.x, pb.y - pa.y);
+  for (size_t i = a + 1; i < b; ++i) {
+    double d = len < 1e-9 ? std::hypot(p[i].x - pa.x, p[i].y - pa.y)
+                          : std::fabs((pb.x - pa.x) * (pa.y - p[i].y) - (pa.x - p[i].x) * (pb.y - pa.y)) / len;
+    if (d > best) best = d, at = i;
+  }
+  if (best <= tol) return;
+  keep[at] = true;
+  simplifyRun(p, a, at, tol, keep);
+  simplifyRun(p, at, b, tol, keep);
+}
+
+Poly simplified(const Poly& p, double tol) {
+  if (p.size() <= 8) return p;
+  // Split at the point farthest from the first, so both halves are open runs.
+  size_t far = 0;
+  double best = -1;
+  for (size_t i = 1; i < p.size(); ++i) {
+    double d = std::hypot(p[i].x - p[0].x, p[i].y - p[0].y);
+    if (d > best) best = d, far = i;
+  }
+  std::vector<bool> keep(p.size(), false);
+  keep[0] = keep[far] = true;
+  simplifyRun(p, 0, far, tol, keep);
+  simplifyRun(p, far, p.size(), tol, keep);
+  Poly out;
+  for (size_t i = 0; i < p.size(); ++i)
+    if (keep[i]) out.push_back(p[i]);
+  return out.size() >= 3 ? out : p;
+}
+
 double field(const Row& row, const std::string& key, double fallback) {
   double v;
   return row.has(key) && parseNumber(row.get(key), v) ? v : fallback;
@@ -39,8 +78,10 @@ bool bodyPolygons(const Row& row, const Manifest& manifest, std::vector<Poly>& o
     }
   } else {
     const Row* pic = manifest.find(row.get("outline"));
+    // The kit draws curves finely; its outlines are thinned so a body keeps few pieces.
+    const bool kit = pic->has("draw");
     for (const Part& part : pictureParts(pictureStyle(*pic)))
-      if (part.solid) outlines.push_back(part.poly);
+      if (part.solid) outlines.push_back(kit ? simplified(part.poly, 0.75) : part.poly);
     if (outlines.empty()) {
       error = "picture '" + row.get("outline") + "' has no solid outline";
       return false;

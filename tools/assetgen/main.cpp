@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "art_kit.h"
 #include "bodies.h"
 #include "manifest.h"
 #include "particles.h"
@@ -280,7 +281,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "assetgen: %s\n", error.c_str());
     return 1;
   }
-  // Let the leak checker see a clean exit: cairo's and fontconfig's caches are freed here.
+  // Let the leak checker see a clean exit: pango's, cairo's and fontconfig's caches are freed here.
+  art::shutdownText();
   cairo_debug_reset_static_data();
   FcFini();
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "art_registry.h"
 #include "particles.h"
 #include "pictures.h"
 #include "sounds.h"
@@ -56,19 +57,28 @@ std::string checkKeys(const Row& r, const std::set<std::string>& allowed) {
 }
 
 std::string checkPicture(const Row& r) {
-  std::string e = checkKeys(r, {"size", "shape", "fill", "fill2", "line", "label", "frame", "frames", "anim",
-                                "alpha", "font", "poly"});
+  std::string e = checkKeys(r, {"size", "shape", "draw", "shown", "fill", "fill2", "line", "label", "frame",
+                                "frames", "anim", "alpha", "poly", "touch"});
   if (!e.empty()) return e;
   if (!endsWith(r.name, ".png")) return "a picture name must end in .png";
   int w, h;
   if (!parseSize(r.get("size"), w, h)) return "size must be WxH (1..4096), got '" + r.get("size") + "'";
-  if (!r.has("shape")) return "picture without shape";
-  if (!isKnownShape(r.get("shape"))) return "unknown shape '" + r.get("shape") + "'";
+  if (r.has("shape") == r.has("draw")) return "a picture needs exactly one of shape= and draw=";
+  if (r.has("shape") && !isKnownShape(r.get("shape"))) return "unknown shape '" + r.get("shape") + "'";
+  const art::Drawer* drawer = r.has("draw") ? art::findDrawer(r.get("draw")) : nullptr;
+  if (r.has("draw") && !drawer) return "unknown drawer '" + r.get("draw") + "'";
+  // Children who cannot read yet: words only where a picture is a name (the game's, a language's).
+  if (r.has("label") && !(drawer && drawer->words))
+    return "label= only on the splash and the language buttons: pictures carry no words";
+  if (drawer && drawer->words && r.get("label").empty()) return "this drawer draws the row's label=, which is missing";
+  double sx, sy;
+  if (r.has("shown") && !parseShown(r.get("shown"), sx, sy)) return "shown must be S or SXxSY (0.05..20)";
   for (const char* key : {"fill", "fill2", "line"}) {
     double rgb[3];
     if (r.has(key) && !parseColour(r.get(key), rgb)) return std::string(key) + " must be #RRGGBB";
   }
-  if (r.get("shape") != "none" && r.get("shape") != "soft" && !r.has("fill")) return "picture without fill";
+  if (r.has("shape") && r.get("shape") != "none" && r.get("shape") != "soft" && !r.has("fill"))
+    return "picture without fill";
   for (const char* key : {"frame", "frames"}) {
     e = checkNumber(r, key, 1, 100);
     if (!e.empty()) return e;
@@ -76,11 +86,11 @@ std::string checkPicture(const Row& r) {
   if (r.has("frame") != r.has("frames")) return "frame and frames go together";
   if (r.has("frame") && std::atoi(r.get("frame").c_str()) > std::atoi(r.get("frames").c_str()))
     return "frame is past frames";
+  if (r.has("anim") && !r.has("shape")) return "anim= is for shape= rows; a drawer animates its own frames";
   if (r.has("anim") && !isKnownAnim(r.get("anim"))) return "unknown anim '" + r.get("anim") + "'";
   e = checkNumber(r, "alpha", 0, 1);
   if (!e.empty()) return e;
-  e = checkNumber(r, "font", 4, 200);
-  if (!e.empty()) return e;
+  if (r.has("touch") && r.get("touch") != "1") return "touch= is 1 (a picture a child taps or takes) or absent";
   if (r.get("shape") == "poly") {
     std::vector<std::pair<double, double>> pts;
     if (!parsePoints(r.get("poly"), pts) || pts.size() < 3) return "poly must be at least 3 points 'x,y x,y ...'";

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <set>
+
+#include "art_registry.h"
 
 namespace assetgen {
 namespace {
@@ -320,6 +322,21 @@ bool parseSize(const std::string& text, int& w, int& h) {
   return true;
 }
 
+bool parseShown(const std::string& text, double& sx, double& sy) {
+  size_t x = text.find('x');
+  double a, b;
+  if (x == std::string::npos) {
+    if (!parseNumber(text, a)) return false;
+    b = a;
+  } else if (!parseNumber(text.substr(0, x), a) || !parseNumber(text.substr(x + 1), b)) {
+    return false;
+  }
+  if (a < 0.05 || a > 20 || b < 0.05 || b > 20) return false;
+  sx = a;
+  sy = b;
+  return true;
+}
+
 bool isKnownShape(const std::string& shape) { return shapes().count(shape) != 0; }
 
 bool isKnownAnim(const std::string& anim) {
@@ -331,6 +348,10 @@ PictureStyle pictureStyle(const Row& row) {
   PictureStyle s;
   parseSize(row.get("size"), s.w, s.h);
   s.shape = row.get("shape");
+  s.draw = row.get("draw");
+  if (row.has("shown")) parseShown(row.get("shown"), s.shownX, s.shownY);
+  s.hasFill = row.has("fill");
+  s.hasFill2 = row.has("fill2");
   if (row.has("fill")) parseColour(row.get("fill"), s.fill);
   if (row.has("fill2")) {
     parseColour(row.get("fill2"), s.fill2);
@@ -349,7 +370,6 @@ PictureStyle pictureStyle(const Row& row) {
     s.anim = row.get("anim", "wiggle");
   }
   if (row.has("alpha")) parseNumber(row.get("alpha"), s.alpha);
-  if (row.has("font")) parseNumber(row.get("font"), s.font);
   if (row.has("poly")) {
     std::vector<std::pair<double, double>> pts;
     parsePoints(row.get("poly"), pts);
@@ -358,7 +378,41 @@ PictureStyle pictureStyle(const Row& row) {
   return s;
 }
 
+namespace {
+
+// Runs the row's drawer; false with `error` when the drawer refused something.
+bool drawArt(const PictureStyle& s, std::unique_ptr<art::Art>& out, std::string& error) {
+  std::string arg;
+  const art::Drawer* d = art::findDrawer(s.draw, &arg);
+  if (!d) {
+    error = "unknown drawer '" + s.draw + "'";
+    return false;
+  }
+  out = std::make_unique<art::Art>(s, arg, d->words);
+  d->draw(*out);
+  if (!out->error.empty()) {
+    error = out->error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<Part> pictureParts(const PictureStyle& s) {
+  if (!s.draw.empty()) {
+    std::vector<Part> parts;
+    std::unique_ptr<art::Art> a;
+    std::string error;
+    if (drawArt(s, a, error))
+      for (const art::Piece& p : a->pieces) {
+        if (p.look == art::Look::Line) continue;
+        Poly q;
+        for (const Pt& pt : p.poly) q.push_back({pt.x / s.shownX, pt.y / s.shownY});
+        parts.push_back({q, 0, p.solid});
+      }
+    return parts;
+  }
   std::vector<Part> parts = baseParts(s);
   if (s.frames < 2) return parts;
   double f = (s.frame - 1) / (s.frames - 1.0);  // 0 on the first frame, 1 on the last
@@ -430,37 +484,21 @@ cairo_status_t toVector(void* closure, const unsigned char* data, unsigned int l
   return CAIRO_STATUS_SUCCESS;
 }
 
-std::mutex& textMutex() {
-  static std::mutex m;  // font lookup is shared state inside cairo's toy text API
-  return m;
-}
-
-void drawLabel(cairo_t* cr, const PictureStyle& s) {
-  if (s.label.empty()) return;
-  std::lock_guard<std::mutex> lock(textMutex());
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  // Small pictures get small words; big cards and clouds get words a child can spot from afar.
-  double size = s.font > 0 ? s.font : std::min(s.h * 0.28, std::clamp(s.h * 0.2, 26.0, 48.0));
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr, s.label.c_str(), &ext);
-  if (s.font <= 0 && ext.width > s.w * 0.9) {
-    size *= s.w * 0.9 / ext.width;
-    cairo_set_font_size(cr, size);
-    cairo_text_extents(cr, s.label.c_str(), &ext);
+bool finish(const PictureStyle& s, cairo_t* cr, cairo_surface_t* surface, std::vector<uint8_t>& png, std::string& error) {
+  cairo_pop_group_to_source(cr);
+  double alpha = s.alpha;
+  if (s.anim == "fade" && s.frames > 1) alpha *= 0.35 + 0.65 * (s.frame - 1) / (s.frames - 1.0);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  png.clear();
+  cairo_status_t st = cairo_surface_write_to_png_stream(surface, toVector, &png);
+  cairo_surface_destroy(surface);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    error = std::string("PNG encoding failed: ") + cairo_status_to_string(st);
+    return false;
   }
-  if (size < 7) return;  // too small to read: the shape speaks for itself
-  double x = s.w / 2.0 - ext.width / 2 - ext.x_bearing;
-  double y = s.h / 2.0 - ext.height / 2 - ext.y_bearing;
-  cairo_new_path(cr);
-  cairo_move_to(cr, x, y);
-  cairo_text_path(cr, s.label.c_str());
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_width(cr, std::max(2.0, size / 5));
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
-  cairo_stroke_preserve(cr);
-  cairo_set_source_rgb(cr, 0.22, 0.22, 0.3);
-  cairo_fill(cr);
+  return true;
 }
 
 }  // namespace
@@ -474,6 +512,17 @@ bool renderPicture(const PictureStyle& s, std::vector<uint8_t>& png, std::string
   }
   cairo_t* cr = cairo_create(surface);
   cairo_push_group(cr);
+  if (!s.draw.empty()) {
+    std::unique_ptr<art::Art> a;
+    bool ok = drawArt(s, a, error) && art::paint(cr, *a, s.w, s.h, error);
+    if (!ok) {
+      cairo_pop_group_to_source(cr);
+      cairo_destroy(cr);
+      cairo_surface_destroy(surface);
+      return false;
+    }
+    return finish(s, cr, surface, png, error);
+  }
   const double lw = lineWidth(s);
   const double w = s.w, h = s.h;
   if (s.shape == "soft") {
@@ -558,21 +607,7 @@ bool renderPicture(const PictureStyle& s, std::vector<uint8_t>& png, std::string
     cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
     cairo_fill(cr);
   }
-  drawLabel(cr, s);
-  cairo_pop_group_to_source(cr);
-  double alpha = s.alpha;
-  if (s.anim == "fade" && s.frames > 1) alpha *= 0.35 + 0.65 * (s.frame - 1) / (s.frames - 1.0);
-  cairo_paint_with_alpha(cr, alpha);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  png.clear();
-  cairo_status_t st = cairo_surface_write_to_png_stream(surface, toVector, &png);
-  cairo_surface_destroy(surface);
-  if (st != CAIRO_STATUS_SUCCESS) {
-    error = std::string("PNG encoding failed: ") + cairo_status_to_string(st);
-    return false;
-  }
-  return true;
+  return finish(s, cr, surface, png, error);
 }
 
 }  // namespace assetgen

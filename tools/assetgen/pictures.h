@@ -17,21 +17,26 @@ struct Part {
   bool solid = true;  // part of the silhouette that a body outline follows
 };
 
-// A picture row, read and checked.
+// A picture row, read and checked. A row is drawn either by the art kit (draw=, see art_kit.h)
+// or by one of the plain generic shapes (shape=) that the kit replaces family by family.
 struct PictureStyle {
   int w = 0, h = 0;
   std::string shape;
+  std::string draw;                 // "name" or "name:arg" of a registered drawer
+  double shownX = 1, shownY = 1;    // the scale the game shows the sprite at (shown=)
   double fill[3] = {1, 1, 1}, fill2[3] = {1, 1, 1}, line[3] = {0.3, 0.3, 0.3};
-  std::string label;
+  bool hasFill = false, hasFill2 = false;
+  std::string label;  // words, for the drawers that may carry them
   int frame = 0, frames = 0;
   std::string anim;
   double alpha = 1;
-  double font = 0;  // label size in pixels; 0 picks one that fits
-  Poly poly;        // for shape=poly
+  Poly poly;  // for shape=poly
 };
 
 // "WxH" with both sides whole numbers 1..4096; false otherwise.
 bool parseSize(const std::string& text, int& w, int& h);
+// "S" or "SXxSY", each 0.05..20; false otherwise.
+bool parseShown(const std::string& text, double& sx, double& sy);
 // Whether a shape= or anim= value is one the drawing knows.
 bool isKnownShape(const std::string& shape);
 bool isKnownAnim(const std::string& anim);
