@@ -53,7 +53,59 @@ std::string base64(const char* data, uint64_t size) {
 // Deeper nesting than this is no asset of ours; stop rather than run out of stack.
 constexpr int kMaxDepth = 200;
 
-PlistValue convert(plist_t node, int depth) {
+uint64_t bigEndian(const uint8_t* p, size_t n) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v = v << 8 | p[i];
+    return v;
+}
+
+// A binary list keeps its objects in front of an offset table and a 32-byte trailer. Checks the
+// trailer and the table, then every string object (ASCII bytes or UTF-16 units, dictionary keys
+// included). False when the layout is broken or a string holds a NUL.
+bool binaryTextsAreClean(const uint8_t* data, size_t size) {
+    constexpr size_t kHeader = 8, kTrailer = 32;
+    if (size < kHeader + kTrailer) return false;
+    const uint8_t* trailer = data + size - kTrailer;
+    const size_t offsetSize = trailer[6];
+    const uint64_t count = bigEndian(trailer + 8, 8);
+    const uint64_t table = bigEndian(trailer + 24, 8);
+    const uint64_t tableRoom = size - kTrailer;
+    if (offsetSize < 1 || offsetSize > 8 || table < kHeader || table > tableRoom ||
+        count > (tableRoom - table) / offsetSize) {
+        return false;
+    }
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t at = bigEndian(data + table + i * offsetSize, offsetSize);
+        if (at < kHeader || at >= table) return false;
+        const unsigned kind = data[at] >> 4;
+        if (kind != 0x5 && kind != 0x6) continue;
+        uint64_t length = data[at] & 0xF;
+        uint64_t p = at + 1;
+        if (length == 0xF) {  // the length follows as an integer object
+            if (p >= table || data[p] >> 4 != 0x1 || (data[p] & 0xF) > 3) return false;
+            const size_t bytes = size_t{1} << (data[p] & 0xF);
+            if (bytes > table - p - 1) return false;
+            length = bigEndian(data + p + 1, bytes);
+            p += 1 + bytes;
+        }
+        const uint64_t unit = kind == 0x5 ? 1 : 2;
+        if (length > (table - p) / unit) return false;
+        for (uint64_t k = 0; k < length; ++k) {
+            const uint8_t* c = data + p + k * unit;
+            if (c[0] == 0 && (unit == 1 || c[1] == 0)) return false;
+        }
+    }
+    return true;
+}
+
+// XML allows no NUL; NULs after the document (a C terminator written along) are harmless.
+bool xmlTextsAreClean(const uint8_t* data, size_t size) {
+    while (size > 0 && data[size - 1] == 0) --size;
+    return std::memchr(data, 0, size) == nullptr;
+}
+
+// Every string keeps its length: a NUL inside one makes the file malformed (`clean` false).
+PlistValue convert(plist_t node, int depth, bool& clean) {
     if (!node || depth > kMaxDepth) return PlistValue();
     switch (plist_get_node_type(node)) {
         case PLIST_DICT: {
@@ -69,7 +121,7 @@ PlistValue convert(plist_t node, int depth) {
                     std::free(key);
                     break;
                 }
-                dict.set(key ? key : "", convert(child, depth + 1));
+                dict.set(key ? key : "", convert(child, depth + 1, clean));
                 std::free(key);
             }
             std::free(it);
@@ -78,7 +130,7 @@ PlistValue convert(plist_t node, int depth) {
         case PLIST_ARRAY: {
             PlistValue array = PlistValue::makeArray();
             uint32_t n = plist_array_get_size(node);
-            for (uint32_t i = 0; i < n; ++i) array.append(convert(plist_array_get_item(node, i), depth + 1));
+            for (uint32_t i = 0; i < n; ++i) array.append(convert(plist_array_get_item(node, i), depth + 1, clean));
             return array;
         }
         case PLIST_BOOLEAN: {
@@ -102,14 +154,17 @@ PlistValue convert(plist_t node, int depth) {
             plist_get_real_val(node, &d);
             return PlistValue::makeText(realText(d));
         }
-        case PLIST_STRING:
-        case PLIST_KEY: {
+        case PLIST_STRING: {
+            // plist_get_string_val asserts when the length and strlen differ.
+            uint64_t length = 0;
+            const char* s = plist_get_string_ptr(node, &length);
+            if (!s) return PlistValue::makeText("");
+            if (std::memchr(s, 0, static_cast<size_t>(length))) clean = false;
+            return PlistValue::makeText(std::string(s, static_cast<size_t>(length)));
+        }
+        case PLIST_KEY: {  // a key outside a dictionary; the byte checks already ruled out a NUL
             char* s = nullptr;
-            if (plist_get_node_type(node) == PLIST_STRING) {
-                plist_get_string_val(node, &s);
-            } else {
-                plist_get_key_val(node, &s);
-            }
+            plist_get_key_val(node, &s);
             PlistValue v = PlistValue::makeText(s ? s : "");
             std::free(s);
             return v;
@@ -226,14 +281,26 @@ PlistValue parsePlist(const uint8_t* data, size_t size, const std::string& what)
         return PlistValue();
     }
     plist_t root = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), &root);
-    if (!root) {
+    // libplist aborts on a key that holds a NUL: such bytes never reach it.
+    if (textsAreClean(data, size)) {
+        plist_from_memory(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), &root);
+    }
+    bool clean = true;
+    PlistValue v = root ? convert(root, 0, clean) : PlistValue();
+    if (root) plist_free(root);
+    if (!root || !clean) {
         logTag(LogPriority::Warn, "engine", "Property list %s is malformed", what.c_str());
         return PlistValue();
     }
-    PlistValue v = convert(root, 0);
-    plist_free(root);
     return v;
+}
+
+bool textsAreClean(const uint8_t* data, size_t size) {
+    if (!data || size == 0 || size > UINT32_MAX) return false;
+    if (plist_is_binary(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size))) {
+        return binaryTextsAreClean(data, size);
+    }
+    return xmlTextsAreClean(data, size);
 }
 
 PlistValue readPlistFile(const std::string& nameOrPath) {

@@ -72,6 +72,12 @@ PlistValue readPlistFile(const std::string& nameOrPath);
 // The same from bytes in memory; `what` names the source in the log line.
 PlistValue parsePlist(const uint8_t* data, size_t size, const std::string& what);
 
+// True when the bytes can be handed to libplist: no string or key of the list holds a NUL
+// (libplist 2.2 aborts on some of them and cuts others short) and a binary list's offset table
+// lies within the bytes. False for empty input. The readers above refuse such bytes as malformed;
+// the key-value store checks its file with it.
+bool textsAreClean(const uint8_t* data, size_t size);
+
 // Parses a point text "{x,y}" (blanks tolerated around every part). False, leaving out as is,
 // when the text is not a point.
 bool parsePointText(const std::string& text, Vec2& out);

@@ -6,6 +6,7 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/plist.h"
 
 namespace engine {
 namespace {
@@ -36,7 +37,7 @@ void Storage::loadIfNeeded() {
     std::vector<uint8_t> bytes;
     if (!FileUtils::get().readFile(path, bytes)) return;  // first run: nothing stored yet
     plist_t root = nullptr;
-    if (!bytes.empty()) {
+    if (textsAreClean(bytes.data(), bytes.size())) {
         plist_from_memory(reinterpret_cast<const char*>(bytes.data()),
                           static_cast<uint32_t>(bytes.size()), &root);
     }

@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/events.h"
 #include "engine/files.h"
 #include "engine/plist.h"
+#include "tests/engine/binary_plist.h"
 
 using engine::PlistValue;
 using engine::Vec2;
@@ -167,6 +169,75 @@ TEST_F(PlistTest, MissingEmptyAndMalformedFilesGiveNullAndALogLine) {
         EXPECT_TRUE(v.isNull()) << r.name;
         EXPECT_EQ(logLinesWith(r.name), 1) << r.name;
     }
+}
+
+// libplist 2.2 aborts the process on some strings and keys that hold a NUL and cuts others
+// short; the reader refuses every such file as malformed, with its one log line.
+TEST_F(PlistTest, ANulInAnyStringOrKeyMakesTheFileMalformed) {
+    using namespace tbtest;
+    const std::string nul(1, '\0');
+    const std::string head = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
+    const std::string tail = "</dict></plist>";
+    std::string tableOutside = binaryPlist({oneEntryDictObject(), asciiObject("a"), asciiObject("b")});
+    tableOutside.back() = '\x7f';
+    struct Row {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"xml_string.plist", head + "<key>anchorpoint</key><string>{0," + nul + "0}</string>" + tail},
+        {"xml_key.plist", head + "<key>anchor" + nul + "point</key><string>{0,0}</string>" + tail},
+        {"xml_array.plist", "<plist version=\"1.0\"><array><string>" + nul + "</string></array></plist>"},
+        {"bin_ascii_string.plist",
+         binaryPlist({oneEntryDictObject(), asciiObject("a"), asciiObject("x" + nul + "y")})},
+        {"bin_utf16_string.plist",
+         binaryPlist({oneEntryDictObject(), asciiObject("a"), utf16Object("x" + nul + "y")})},
+        {"bin_ascii_key.plist",
+         binaryPlist({oneEntryDictObject(), asciiObject("a" + nul + "b"), asciiObject("x")})},
+        {"bin_utf16_key.plist",
+         binaryPlist({oneEntryDictObject(), utf16Object("a" + nul + "b"), asciiObject("x")})},
+        {"bin_table_outside.plist", tableOutside},
+    };
+    for (const Row& r : rows) {
+        put(r.name, r.bytes);
+        ev::clearHistory();
+        EXPECT_TRUE(engine::readPlistFile(r.name).isNull()) << r.name;
+        EXPECT_EQ(logLinesWith(r.name), 1) << r.name;
+        EXPECT_EQ(logLinesWith("malformed"), 1) << r.name;
+    }
+}
+
+TEST_F(PlistTest, StringsAndKeysWithoutANulReadInFull) {
+    using namespace tbtest;
+    put("ascii.plist", binaryPlist({oneEntryDictObject(), asciiObject("fixture_type"), asciiObject("POLYGON")}));
+    put("utf16.plist", binaryPlist({oneEntryDictObject(), utf16Object("body"), utf16Object("{1,2}")}));
+    // A C terminator written after the document is no part of it.
+    put("terminated.plist", std::string("<plist version=\"1.0\"><string>ok</string></plist>\n\0\0", 51));
+    ev::clearHistory();
+    EXPECT_EQ(engine::readPlistFile("ascii.plist")["fixture_type"].text(), "POLYGON");
+    EXPECT_EQ(engine::readPlistFile("utf16.plist")["body"].asPoint(), Vec2(1, 2));
+    EXPECT_EQ(engine::readPlistFile("terminated.plist").text(), "ok");
+    EXPECT_EQ(logLinesWith("Property list"), 0);
+}
+
+// Inputs kept from fuzzing (fuzz/plist_fuzz): "bad_*" once ended the process inside libplist and
+// must be refused with one line; "ok_*" are well-formed lists of every kind that must still read.
+TEST_F(PlistTest, FuzzCorpusReadsOrIsRefusedWithOneLine) {
+    int files = 0;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(TB_PLIST_CORPUS)) {
+        const std::string name = e.path().filename().string();
+        ++files;
+        ev::clearHistory();
+        const PlistValue v = engine::readPlistFile(e.path().string());
+        if (name.rfind("bad_", 0) == 0) {
+            EXPECT_TRUE(v.isNull()) << name;
+            EXPECT_EQ(logLinesWith(name), 1) << name;
+        } else {
+            EXPECT_FALSE(v.isNull()) << name;
+            EXPECT_EQ(logLinesWith("Property list"), 0) << name;
+        }
+    }
+    EXPECT_GE(files, 6);
 }
 
 TEST_F(PlistTest, EmptyDictionaryIsNotNull) {

@@ -13,6 +13,7 @@
 #include "engine/events.h"
 #include "engine/files.h"
 #include "engine/storage.h"
+#include "tests/engine/binary_plist.h"
 
 using engine::Storage;
 namespace ev = engine::events;
@@ -120,6 +121,9 @@ TEST_F(StorageTest, DamagedFileReadsAsEmptyAndIsLogged) {
         {"garbage", std::string("\x00\xff\x13garbage\x00", 11)},
         {"empty", ""},
         {"not a dict", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
+        // libplist would abort reading this key.
+        {"a NUL in a key", tbtest::binaryPlist({tbtest::oneEntryDictObject(),
+                                                tbtest::utf16Object(std::string("Is\0Local", 8)), "\x09"})},
     };
     for (const Row& r : rows) {
         ev::clearHistory();
