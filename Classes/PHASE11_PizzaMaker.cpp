@@ -93,6 +93,11 @@ Scene* PHASE11_PizzaMaker::scene()
     return scene;
 }
 
+std::vector<std::string> PHASE11_PizzaMaker::writtenFiles()
+{
+    return {kScreenshotFile, kPizzaFile};
+}
+
 PHASE11_PizzaMaker* PHASE11_PizzaMaker::create()
 {
     PHASE11_PizzaMaker* layer = new PHASE11_PizzaMaker();

@@ -1,6 +1,9 @@
 // Level 11, first scene: roll and top a pizza; its Next button opens the oven.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/layer.h"
 #include "engine/math.h"
 
@@ -28,6 +31,9 @@ public:
     static engine::Scene* scene();
     // The layer (autoreleased), or null when set-up fails.
     static PHASE11_PizzaMaker* create();
+    // The pictures the Next button writes into the writable folder, "Image_Save.png" and
+    // "Image_Pizza.png" (the launch step clears what a killed write of them left).
+    static std::vector<std::string> writtenFiles();
     bool init() override;
 
     // One touch of the set (the first) is handled; its point is kept in touch_point.

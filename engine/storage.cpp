@@ -33,6 +33,8 @@ void Storage::loadIfNeeded() {
     if (path == loadedPath_) return;
     loadedPath_ = path;
     values_.clear();
+    // The first read in a folder comes before any write of this process there.
+    FileUtils::get().removeStaleTemporaries({kFileName});
 
     std::vector<uint8_t> bytes;
     if (!FileUtils::get().readFile(path, bytes)) return;  // first run: nothing stored yet

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -142,6 +143,26 @@ TEST_F(StorageTest, DamagedFileReadsAsEmptyAndIsLogged) {
     EXPECT_TRUE(Storage::get().getBool("IsLocalAppLanguage"));
     EXPECT_EQ(Storage::get().getInt("MyMultiLanguageID"), 4);
     EXPECT_FALSE(loggedDamage());
+}
+
+TEST_F(StorageTest, TheFirstReadRemovesWhatAKilledWriteOfTheStoreLeft) {
+    ASSERT_TRUE(Storage::get().setInt("MyMultiLanguageID", 8));
+    for (const char* name : {".store.plist.AbC123", ".store.plist.zz9ZZ9", ".store.plist.bak"}) {
+        std::ofstream(dir_ + name) << "<?xml version=\"1.0\"?><plist ver";
+    }
+    Storage::get().reload();  // as if the process started again
+    ev::clearHistory();
+    EXPECT_EQ(Storage::get().getInt("MyMultiLanguageID"), 8);
+    std::vector<std::string> left = listDir(dir_);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".store.plist.bak", "store.plist"}));
+    int removed = 0, damaged = 0;
+    for (const ev::Event& e : ev::history()) {
+        removed += e.kind == ev::Kind::Log && e.details.find("Removed") != std::string::npos;
+        damaged += e.kind == ev::Kind::Log && e.details.find("damaged") != std::string::npos;
+    }
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(damaged, 0);
 }
 
 TEST_F(StorageTest, FollowsAChangeOfTheWritableFolder) {
