@@ -59,9 +59,10 @@ uint64_t bigEndian(const uint8_t* p, size_t n) {
     return v;
 }
 
-// A binary list keeps its objects in front of an offset table and a 32-byte trailer. Checks the
-// trailer and the table, then every string object (ASCII bytes or UTF-16 units, dictionary keys
-// included). False when the layout is broken or a string holds a NUL.
+// A binary list ends with an offset table and a 32-byte trailer. Checks the table, then every
+// string object it names (ASCII bytes or UTF-16 units, dictionary keys included), read as libplist
+// reads it. False when the table lies outside the bytes or such a string holds a NUL; an object
+// libplist cannot read at all (outside the bytes, a length that is no integer) is left to it.
 bool binaryTextsAreClean(const uint8_t* data, size_t size) {
     constexpr size_t kHeader = 8, kTrailer = 32;
     if (size < kHeader + kTrailer) return false;
@@ -76,20 +77,22 @@ bool binaryTextsAreClean(const uint8_t* data, size_t size) {
     }
     for (uint64_t i = 0; i < count; ++i) {
         const uint64_t at = bigEndian(data + table + i * offsetSize, offsetSize);
-        if (at < kHeader || at >= table) return false;
+        if (at >= size) continue;
         const unsigned kind = data[at] >> 4;
         if (kind != 0x5 && kind != 0x6) continue;
         uint64_t length = data[at] & 0xF;
         uint64_t p = at + 1;
-        if (length == 0xF) {  // the length follows as an integer object
-            if (p >= table || data[p] >> 4 != 0x1 || (data[p] & 0xF) > 3) return false;
+        if (length == 0xF) {  // the length follows as an integer object of 1 to 16 bytes
+            if (p >= size || data[p] >> 4 != 0x1 || (data[p] & 0xF) > 4) continue;
             const size_t bytes = size_t{1} << (data[p] & 0xF);
-            if (bytes > table - p - 1) return false;
-            length = bigEndian(data + p + 1, bytes);
+            if (bytes > size - p - 1) continue;
+            // libplist takes the low 8 bytes of a 16-byte length.
+            const size_t low = bytes > 8 ? 8 : bytes;
+            length = bigEndian(data + p + 1 + bytes - low, low);
             p += 1 + bytes;
         }
         const uint64_t unit = kind == 0x5 ? 1 : 2;
-        if (length > (table - p) / unit) return false;
+        if (length > (size - p) / unit) continue;
         for (uint64_t k = 0; k < length; ++k) {
             const uint8_t* c = data + p + k * unit;
             if (c[0] == 0 && (unit == 1 || c[1] == 0)) return false;

@@ -74,7 +74,7 @@ PlistValue parsePlist(const uint8_t* data, size_t size, const std::string& what)
 
 // True when the bytes can be handed to libplist: no string or key of the list holds a NUL
 // (libplist 2.2 aborts on some of them and cuts others short) and a binary list's offset table
-// lies within the bytes. False for empty input. The readers above refuse such bytes as malformed;
+// lies within the bytes. Anything else wrong is left to libplist. False for empty input. The readers above refuse such bytes as malformed;
 // the key-value store checks its file with it.
 bool textsAreClean(const uint8_t* data, size_t size);
 

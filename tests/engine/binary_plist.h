@@ -25,19 +25,21 @@ inline std::string utf16Object(const std::string& text) {
 // A dictionary of one entry: the key is object 1, the value object 2.
 inline std::string oneEntryDictObject() { return std::string("\xD1\x01\x02", 3); }
 
-inline std::string binaryPlist(const std::vector<std::string>& objects) {
+// `unused` adds offset-table entries that no object refers to, pointing where they say.
+inline std::string binaryPlist(const std::vector<std::string>& objects, const std::vector<uint8_t>& unused = {}) {
     std::string out = "bplist00";
     std::string table;
     for (const std::string& o : objects) {
         table.push_back(static_cast<char>(out.size()));
         out += o;
     }
+    for (uint8_t offset : unused) table.push_back(static_cast<char>(offset));
     const size_t tableAt = out.size();
     out += table;
     std::string trailer(32, '\0');
     trailer[6] = 1;  // offset size
     trailer[7] = 1;  // reference size
-    trailer[15] = static_cast<char>(objects.size());
+    trailer[15] = static_cast<char>(objects.size() + unused.size());
     trailer[31] = static_cast<char>(tableAt);
     return out + trailer;
 }

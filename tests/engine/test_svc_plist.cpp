@@ -196,6 +196,11 @@ TEST_F(PlistTest, ANulInAnyStringOrKeyMakesTheFileMalformed) {
          binaryPlist({oneEntryDictObject(), asciiObject("a" + nul + "b"), asciiObject("x")})},
         {"bin_utf16_key.plist",
          binaryPlist({oneEntryDictObject(), utf16Object("a" + nul + "b"), asciiObject("x")})},
+        // The key's length as a 16-byte integer (libplist reads its low 8 bytes).
+        {"bin_long_length_key.plist",
+         binaryPlist({oneEntryDictObject(),
+                      "\x6f\x14" + std::string(15, '\0') + "\x03" + utf16Object("a" + nul + "b").substr(1),
+                      asciiObject("x")})},
         {"bin_table_outside.plist", tableOutside},
     };
     for (const Row& r : rows) {
@@ -211,11 +216,14 @@ TEST_F(PlistTest, StringsAndKeysWithoutANulReadInFull) {
     using namespace tbtest;
     put("ascii.plist", binaryPlist({oneEntryDictObject(), asciiObject("fixture_type"), asciiObject("POLYGON")}));
     put("utf16.plist", binaryPlist({oneEntryDictObject(), utf16Object("body"), utf16Object("{1,2}")}));
+    // What libplist never reads is no reason to refuse: an offset nothing refers to, past the end.
+    put("unused.plist", binaryPlist({oneEntryDictObject(), asciiObject("a"), asciiObject("b")}, {250}));
     // A C terminator written after the document is no part of it.
     put("terminated.plist", std::string("<plist version=\"1.0\"><string>ok</string></plist>\n\0\0", 51));
     ev::clearHistory();
     EXPECT_EQ(engine::readPlistFile("ascii.plist")["fixture_type"].text(), "POLYGON");
     EXPECT_EQ(engine::readPlistFile("utf16.plist")["body"].asPoint(), Vec2(1, 2));
+    EXPECT_EQ(engine::readPlistFile("unused.plist")["a"].text(), "b");
     EXPECT_EQ(engine::readPlistFile("terminated.plist").text(), "ok");
     EXPECT_EQ(logLinesWith("Property list"), 0);
 }
