@@ -39,7 +39,7 @@ void Storage::loadIfNeeded() {
     std::vector<uint8_t> bytes;
     if (!FileUtils::get().readFile(path, bytes)) return;  // first run: nothing stored yet
     plist_t root = nullptr;
-    if (textsAreClean(bytes.data(), bytes.size())) {
+    if (safeForLibplist(bytes.data(), bytes.size())) {
         plist_from_memory(reinterpret_cast<const char*>(bytes.data()),
                           static_cast<uint32_t>(bytes.size()), &root);
     }

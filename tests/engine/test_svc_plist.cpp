@@ -228,6 +228,78 @@ TEST_F(PlistTest, StringsAndKeysWithoutANulReadInFull) {
     EXPECT_EQ(logLinesWith("Property list"), 0);
 }
 
+// What libplist would build from these bytes would run it out of stack (it parses and frees its
+// tree recursively) or memory (it copies an object for every reference to it): more than 200
+// arrays and dictionaries around a value, a cycle, or more than 65536 nodes is malformed.
+TEST_F(PlistTest, TreesTooDeepOrTooBigForLibplistAreMalformed) {
+    using namespace tbtest;
+    auto nestedXml = [](int depth) {
+        std::string xml = "<plist version=\"1.0\">";
+        for (int i = 0; i < depth; ++i) xml += i % 2 ? "<dict><key>k</key>" : "<array>";
+        xml += "<string>bottom</string>";
+        for (int i = depth - 1; i >= 0; --i) xml += i % 2 ? "</dict>" : "</array>";
+        return xml + "</plist>";
+    };
+    // Object i is an array of `refs` references to object i + 1 (4-byte offsets and references).
+    auto chain = [](int length, int refs) {
+        std::string out = "bplist00", table;
+        auto be32 = [](uint32_t v) {
+            return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                               static_cast<char>(v)};
+        };
+        for (int i = 0; i < length; ++i) {
+            table += be32(static_cast<uint32_t>(out.size()));
+            if (i == length - 1) {
+                out += asciiObject("end");
+            } else {
+                out.push_back(static_cast<char>(0xA0 | refs));
+                for (int r = 0; r < refs; ++r) out += be32(static_cast<uint32_t>(i + 1));
+            }
+        }
+        const uint32_t tableAt = static_cast<uint32_t>(out.size());
+        out += table;
+        return out + std::string(6, '\0') + "\x04\x04" + std::string(4, '\0') + be32(static_cast<uint32_t>(length)) +
+               std::string(8, '\0') + std::string(4, '\0') + be32(tableAt);
+    };
+    struct Row {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"xml_201.plist", nestedXml(201)},
+        {"xml_300000.plist", nestedXml(300000)},          // libplist's free ran out of stack
+        {"bin_deep_201.plist", chain(202, 1)},            // 201 arrays, then the string
+        {"bin_deep_100000.plist", chain(100000, 1)},      // libplist's parser ran out of stack
+        {"bin_doubling.plist", chain(40, 2)},             // 2^39 copies: libplist never finished
+        {"bin_cycle.plist", binaryPlist({std::string("\xA1\x00", 2)})},  // an array holding itself
+    };
+    for (const Row& r : rows) {
+        put(r.name, r.bytes);
+        ev::clearHistory();
+        EXPECT_TRUE(engine::readPlistFile(r.name).isNull()) << r.name;
+        EXPECT_EQ(logLinesWith(r.name), 1) << r.name;
+    }
+
+    // At the limits the whole tree reads, every copy of a shared object included.
+    put("xml_200.plist", nestedXml(200));
+    put("bin_deep_200.plist", chain(201, 1));
+    put("bin_doubling_15.plist", chain(16, 2));  // 65535 nodes
+    ev::clearHistory();
+    const PlistValue xml = engine::readPlistFile("xml_200.plist");
+    const PlistValue* v = &xml;
+    for (int i = 0; i < 200; ++i) v = i % 2 ? &(*v)["k"] : &(*v)[0];
+    EXPECT_EQ(v->text(), "bottom");
+    const PlistValue deep = engine::readPlistFile("bin_deep_200.plist");
+    v = &deep;
+    for (int i = 0; i < 200; ++i) v = &(*v)[0];
+    EXPECT_EQ(v->text(), "end");
+    const PlistValue doubled = engine::readPlistFile("bin_doubling_15.plist");
+    v = &doubled;
+    for (int i = 0; i < 15; ++i) v = &(*v)[i % 2];
+    EXPECT_EQ(v->text(), "end");
+    EXPECT_EQ(logLinesWith("Property list"), 0);
+}
+
 // Inputs kept from fuzzing (fuzz/plist_fuzz): "bad_*" once ended the process inside libplist and
 // must be refused with one line; "ok_*" are well-formed lists of every kind that must still read.
 TEST_F(PlistTest, FuzzCorpusReadsOrIsRefusedWithOneLine) {

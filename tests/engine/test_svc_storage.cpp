@@ -108,6 +108,12 @@ TEST_F(StorageTest, EveryWriteIsOnDiskAtOnceWithoutTemporaryFiles) {
     EXPECT_EQ(writes, 2);
 }
 
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 TEST_F(StorageTest, DamagedFileReadsAsEmptyAndIsLogged) {
     const std::string good =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
@@ -122,6 +128,9 @@ TEST_F(StorageTest, DamagedFileReadsAsEmptyAndIsLogged) {
         {"garbage", std::string("\x00\xff\x13garbage\x00", 11)},
         {"empty", ""},
         {"not a dict", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
+        // libplist would run out of stack freeing this.
+        {"nested deep", "<plist version=\"1.0\"><dict><key>a</key>" + repeat("<array>", 300000) +
+                            repeat("</array>", 300000) + "</dict></plist>"},
         // libplist would abort reading this key.
         {"a NUL in a key", tbtest::binaryPlist({tbtest::oneEntryDictObject(),
                                                 tbtest::utf16Object(std::string("Is\0Local", 8)), "\x09"})},
