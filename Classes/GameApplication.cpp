@@ -2,10 +2,12 @@
 
 #include "Globals.h"
 #include "GoogleAnalytics.h"
+#include "PHASE11_PizzaMaker.h"
 #include "SplashScreen.h"
 #include "demoClass.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/files.h"
 #include "engine/gl_view.h"
 #include "engine/jni_bridge.h"
 #include "engine/storage.h"
@@ -35,6 +37,9 @@ bool GameApplication::applicationDidFinishLaunching()
     director.setAnimationInterval(1.0 / 60.0);
     director.runWithScene(SplashScreen::scene());
     director.setDepthTest(false);
+    // Writes of the pizza pictures killed in an earlier run left their temporary files; no write
+    // of this run is under way yet. (The store clears its own on its first read, just below.)
+    engine::FileUtils::get().removeStaleTemporaries(PHASE11_PizzaMaker::writtenFiles());
     LanguageID = languageByRule(getCurrentLanguageID());
     demoClass::My_LanguageCodeIs(LanguageID);
     return true;

@@ -88,6 +88,11 @@ Sprite* spriteOfImage(const Image& image, const std::string& name)
 
 }  // namespace
 
+std::vector<std::string> PHASE11_PizzaMaker::writtenFiles()
+{
+    return {kScreenshotFile, kPizzaFile};
+}
+
 PHASE11_PizzaMaker::~PHASE11_PizzaMaker() = default;
 
 bool PHASE11_PizzaMaker::init()

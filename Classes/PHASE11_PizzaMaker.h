@@ -1,6 +1,9 @@
 // Level 11, first scene: roll and top a pizza; its Next button opens the oven.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ScreenLayer.h"
 #include "engine/math.h"
 
@@ -23,6 +26,9 @@ public:
     static constexpr int kStepWaitingForPin = 32;
     static constexpr int kStepNextTapped = 100;
 
+    // The pictures the Next button writes into the writable folder, "Image_Save.png" and
+    // "Image_Pizza.png" (the launch step clears what a killed write of them left).
+    static std::vector<std::string> writtenFiles();
     bool init() override;
 
     // One touch of the set (the first) is handled; its point is kept in touch_point.

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +78,22 @@ bool writeAll(int fd, const uint8_t* p, size_t size) {
         }
         p += n;
         size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The temporary name writeFileAtomic gives a write of `name`: "." name "." and mkstemp's six
+// letters or digits.
+constexpr size_t kTemporarySuffix = 6;
+
+bool isTemporaryOf(const std::string& entry, const std::string& name) {
+    if (name.empty() || entry.size() != name.size() + 2 + kTemporarySuffix) return false;
+    if (entry[0] != '.' || entry.compare(1, name.size(), name) != 0 || entry[name.size() + 1] != '.') {
+        return false;
+    }
+    for (size_t i = name.size() + 2; i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
     }
     return true;
 }
@@ -158,7 +176,9 @@ bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_
         logTag(LogPriority::Error, "engine", "Cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = fchmod(fd, 0644) == 0 &&
+    // Held until the file is closed (or the process dies), so removeStaleTemporaries in another
+    // process leaves this write alone.
+    bool ok = flock(fd, LOCK_EX) == 0 && fchmod(fd, 0644) == 0 &&
               writeAll(fd, static_cast<const uint8_t*>(data), data ? size : 0) && fsync(fd) == 0;
     int err = errno;
     if (::close(fd) != 0 && ok) {
@@ -182,6 +202,33 @@ bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_
     }
     events::record(events::Kind::Write, base);
     return true;
+}
+
+int FileUtils::removeStaleTemporaries(const std::vector<std::string>& names) {
+    const std::string dir = writablePath();
+    DIR* folder = opendir(dir.c_str());
+    if (!folder) return 0;
+    int removed = 0;
+    while (const dirent* e = readdir(folder)) {
+        const std::string entry = e->d_name;
+        bool ours = false;
+        for (const std::string& name : names) ours = ours || isTemporaryOf(entry, name);
+        if (!ours) continue;
+        const std::string path = dir + entry;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        // A write in progress holds the lock; a killed one holds none.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(path.c_str()) == 0) {
+            ++removed;
+            logTag(LogPriority::Info, "engine", "Removed %s, left by a write that never finished",
+                   path.c_str());
+        }
+        ::close(fd);
+    }
+    closedir(folder);
+    return removed;
 }
 
 }  // namespace engine

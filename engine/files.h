@@ -37,6 +37,12 @@ public:
     // Safe from any thread.
     bool writeFileAtomic(const std::string& path, const void* data, size_t size);
 
+    // Removes from the writable folder what writes killed midway left: the temporary files of
+    // writeFileAtomic (".<name>.XXXXXX") for the file names given. A temporary file that a write
+    // still holds (this process or another) stays, and so do the files themselves and anything
+    // else. One log line per file removed; returns how many went. Safe from any thread.
+    int removeStaleTemporaries(const std::vector<std::string>& names);
+
 private:
     FileUtils();
     FileUtils(const FileUtils&) = delete;

@@ -1,5 +1,6 @@
 #include "engine/plist.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,193 @@ std::string base64(const char* data, uint64_t size) {
 // Deeper nesting than this is no asset of ours; stop rather than run out of stack.
 constexpr int kMaxDepth = 200;
 
-PlistValue convert(plist_t node, int depth) {
+// libplist expands an object referred to n times into n copies; a binary list of a few hundred
+// bytes can ask for billions. No asset of ours comes near this (the largest has some 300 nodes).
+constexpr uint64_t kMaxNodes = 65536;
+
+uint64_t bigEndian(const uint8_t* p, size_t n) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v = v << 8 | p[i];
+    return v;
+}
+
+// A binary list: objects, then an offset table and a 32-byte trailer.
+struct BinaryList {
+    const uint8_t* data;
+    size_t size;
+    size_t offsetSize, refSize;
+    uint64_t count, root, table;
+
+    uint64_t offset(uint64_t i) const { return bigEndian(data + table + i * offsetSize, offsetSize); }
+
+    // The length of the object at `at` (its low 4 bits, or the integer object that follows them:
+    // 1 to 16 bytes, of which libplist takes the low 8) and where its content starts. False when
+    // libplist could not read it either.
+    bool length(uint64_t at, uint64_t& n, uint64_t& content) const {
+        n = data[at] & 0xF;
+        content = at + 1;
+        if (n != 0xF) return true;
+        if (content >= size || data[content] >> 4 != 0x1 || (data[content] & 0xF) > 4) return false;
+        const size_t bytes = size_t{1} << (data[content] & 0xF);
+        if (bytes > size - content - 1) return false;
+        const size_t low = bytes > 8 ? 8 : bytes;
+        n = bigEndian(data + content + 1 + bytes - low, low);
+        content += 1 + bytes;
+        return true;
+    }
+
+    // False when the string object at `at` (ASCII bytes or UTF-16 units) holds a NUL.
+    bool stringIsClean(uint64_t at) const {
+        const unsigned kind = data[at] >> 4;
+        uint64_t n = 0, p = 0;
+        if ((kind != 0x5 && kind != 0x6) || !length(at, n, p)) return true;
+        const uint64_t unit = kind == 0x5 ? 1 : 2;
+        if (n > (size - p) / unit) return true;
+        for (uint64_t k = 0; k < n; ++k) {
+            const uint8_t* c = data + p + k * unit;
+            if (c[0] == 0 && (unit == 1 || c[1] == 0)) return false;
+        }
+        return true;
+    }
+
+    // The references of the container object at `at`: arrays and sets hold n, dictionaries 2n
+    // (keys, then values). False for any other object, or one libplist could not read.
+    bool references(uint64_t at, uint64_t& first, uint64_t& n) const {
+        const unsigned kind = data[at] >> 4;
+        if ((kind != 0xA && kind != 0xC && kind != 0xD) || !length(at, n, first)) return false;
+        if (kind == 0xD) {
+            if (n > UINT64_MAX / 2) return false;
+            n *= 2;
+        }
+        return n <= (size - first) / refSize;
+    }
+
+    // Walks the objects from the root as libplist parses them (every reference a copy of its
+    // own): false when a cycle, more than kMaxDepth containers around a value, or more than
+    // kMaxNodes nodes would make libplist run out of stack or memory.
+    bool isSmallTree() const {
+        if (root >= count || refSize < 1 || refSize > 8) return true;  // libplist refuses it
+        enum : uint8_t { kNew, kOnPath, kDone };
+        std::vector<uint8_t> state(count, kNew);
+        // Of each finished object: the nodes of its tree and the containers on its deepest path.
+        std::vector<uint64_t> nodes(count, 1), height(count, 0);
+        struct Frame {
+            uint64_t object, first, refs, next, nodes, height;
+        };
+        std::vector<Frame> path;
+        auto enter = [&](uint64_t object) {
+            uint64_t first = 0, refs = 0;
+            const uint64_t at = offset(object);
+            if (at < size && references(at, first, refs)) {
+                state[object] = kOnPath;
+                path.push_back({object, first, refs, 0, 1, 0});
+            } else {
+                state[object] = kDone;
+            }
+        };
+        enter(root);
+        if (path.empty()) return true;
+        while (!path.empty()) {
+            Frame& f = path.back();
+            if (f.next == f.refs) {
+                const uint64_t object = f.object;
+                state[object] = kDone;
+                nodes[object] = f.nodes;
+                height[object] = f.height;
+                path.pop_back();
+                if (path.empty()) break;
+                Frame& parent = path.back();
+                parent.nodes += nodes[object];
+                parent.height = std::max(parent.height, height[object] + 1);
+                if (parent.nodes > kMaxNodes) return false;
+                continue;
+            }
+            const uint64_t child = bigEndian(data + f.first + f.next * refSize, refSize);
+            ++f.next;
+            if (child >= count) continue;  // libplist refuses it when it gets there
+            if (state[child] == kOnPath) return false;
+            if (state[child] == kNew) {
+                if (path.size() > static_cast<size_t>(kMaxDepth)) return false;
+                enter(child);  // may grow `path`: `f` is not used again before the next turn
+                if (state[child] == kOnPath) continue;
+            }
+            // A finished object: its tree again, one level deeper here.
+            if (path.size() + height[child] > static_cast<size_t>(kMaxDepth)) return false;
+            f.nodes += nodes[child];
+            f.height = std::max(f.height, height[child] + 1);
+            if (f.nodes > kMaxNodes) return false;
+        }
+        return true;
+    }
+};
+
+// Checks the table, then every string object it names (dictionary keys included), then the tree
+// libplist would build. False when the table lies outside the bytes, a string holds a NUL or the
+// tree is too deep or too big; an object libplist cannot read at all is left to it.
+bool binaryIsSafe(const uint8_t* data, size_t size) {
+    constexpr size_t kHeader = 8, kTrailer = 32;
+    if (size < kHeader + kTrailer) return false;
+    const uint8_t* trailer = data + size - kTrailer;
+    BinaryList list{data, size, trailer[6], trailer[7], bigEndian(trailer + 8, 8), bigEndian(trailer + 16, 8),
+                    bigEndian(trailer + 24, 8)};
+    const uint64_t tableRoom = size - kTrailer;
+    if (list.offsetSize < 1 || list.offsetSize > 8 || list.table < kHeader || list.table > tableRoom ||
+        list.count > (tableRoom - list.table) / list.offsetSize) {
+        return false;
+    }
+    for (uint64_t i = 0; i < list.count; ++i) {
+        const uint64_t at = list.offset(i);
+        if (at < size && !list.stringIsClean(at)) return false;
+    }
+    return list.isSmallTree();
+}
+
+bool startsWith(const char* p, const char* end, const char* word) {
+    const size_t n = std::strlen(word);
+    return static_cast<size_t>(end - p) >= n && std::memcmp(p, word, n) == 0;
+}
+
+// True when the tag name at p is `name` (and not just its start).
+bool isTag(const char* p, const char* end, const char* name) {
+    if (!startsWith(p, end, name)) return false;
+    p += std::strlen(name);
+    return p == end || *p == '>' || *p == '/' || std::isspace(static_cast<unsigned char>(*p));
+}
+
+// XML allows no NUL (NULs after the document, a C terminator written along, are harmless), and
+// libplist frees its tree recursively: more than kMaxDepth containers around a value is refused.
+bool xmlIsSafe(const uint8_t* data, size_t size) {
+    while (size > 0 && data[size - 1] == 0) --size;
+    if (std::memchr(data, 0, size)) return false;
+    const char* p = reinterpret_cast<const char*>(data);
+    const char* end = p + size;
+    int open = 0;
+    while ((p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p))))) {
+        if (++p == end) break;
+        const char* close = nullptr;
+        if (startsWith(p, end, "!--")) close = "-->";
+        if (startsWith(p, end, "![CDATA[")) close = "]]>";
+        if (close) {
+            const char* found = std::search(p, end, close, close + 3);
+            p = found == end ? end : found + 3;
+            continue;
+        }
+        if (*p == '/') {
+            if ((isTag(p + 1, end, "array") || isTag(p + 1, end, "dict")) && open > 0) --open;
+            continue;
+        }
+        if (*p == '?' || *p == '!' || isTag(p, end, "plist")) continue;
+        if (open > kMaxDepth) return false;
+        if (isTag(p, end, "array") || isTag(p, end, "dict")) {
+            const char* tagEnd = static_cast<const char*>(std::memchr(p, '>', static_cast<size_t>(end - p)));
+            if (tagEnd && tagEnd[-1] != '/') ++open;
+        }
+    }
+    return true;
+}
+
+// Every string keeps its length: a NUL inside one makes the file malformed (`clean` false).
+PlistValue convert(plist_t node, int depth, bool& clean) {
     if (!node || depth > kMaxDepth) return PlistValue();
     switch (plist_get_node_type(node)) {
         case PLIST_DICT: {
@@ -69,7 +256,7 @@ PlistValue convert(plist_t node, int depth) {
                     std::free(key);
                     break;
                 }
-                dict.set(key ? key : "", convert(child, depth + 1));
+                dict.set(key ? key : "", convert(child, depth + 1, clean));
                 std::free(key);
             }
             std::free(it);
@@ -78,7 +265,7 @@ PlistValue convert(plist_t node, int depth) {
         case PLIST_ARRAY: {
             PlistValue array = PlistValue::makeArray();
             uint32_t n = plist_array_get_size(node);
-            for (uint32_t i = 0; i < n; ++i) array.append(convert(plist_array_get_item(node, i), depth + 1));
+            for (uint32_t i = 0; i < n; ++i) array.append(convert(plist_array_get_item(node, i), depth + 1, clean));
             return array;
         }
         case PLIST_BOOLEAN: {
@@ -102,14 +289,17 @@ PlistValue convert(plist_t node, int depth) {
             plist_get_real_val(node, &d);
             return PlistValue::makeText(realText(d));
         }
-        case PLIST_STRING:
-        case PLIST_KEY: {
+        case PLIST_STRING: {
+            // plist_get_string_val asserts when the length and strlen differ.
+            uint64_t length = 0;
+            const char* s = plist_get_string_ptr(node, &length);
+            if (!s) return PlistValue::makeText("");
+            if (std::memchr(s, 0, static_cast<size_t>(length))) clean = false;
+            return PlistValue::makeText(std::string(s, static_cast<size_t>(length)));
+        }
+        case PLIST_KEY: {  // a key outside a dictionary; the byte checks already ruled out a NUL
             char* s = nullptr;
-            if (plist_get_node_type(node) == PLIST_STRING) {
-                plist_get_string_val(node, &s);
-            } else {
-                plist_get_key_val(node, &s);
-            }
+            plist_get_key_val(node, &s);
             PlistValue v = PlistValue::makeText(s ? s : "");
             std::free(s);
             return v;
@@ -226,14 +416,27 @@ PlistValue parsePlist(const uint8_t* data, size_t size, const std::string& what)
         return PlistValue();
     }
     plist_t root = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), &root);
-    if (!root) {
+    // libplist aborts on a key that holds a NUL, or runs out of stack on deep nesting: such bytes
+    // never reach it.
+    if (safeForLibplist(data, size)) {
+        plist_from_memory(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), &root);
+    }
+    bool clean = true;
+    PlistValue v = root ? convert(root, 0, clean) : PlistValue();
+    if (root) plist_free(root);
+    if (!root || !clean) {
         logTag(LogPriority::Warn, "engine", "Property list %s is malformed", what.c_str());
         return PlistValue();
     }
-    PlistValue v = convert(root, 0);
-    plist_free(root);
     return v;
+}
+
+bool safeForLibplist(const uint8_t* data, size_t size) {
+    if (!data || size == 0 || size > UINT32_MAX) return false;
+    if (plist_is_binary(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size))) {
+        return binaryIsSafe(data, size);
+    }
+    return xmlIsSafe(data, size);
 }
 
 PlistValue readPlistFile(const std::string& nameOrPath) {

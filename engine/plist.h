@@ -72,6 +72,14 @@ PlistValue readPlistFile(const std::string& nameOrPath);
 // The same from bytes in memory; `what` names the source in the log line.
 PlistValue parsePlist(const uint8_t* data, size_t size, const std::string& what);
 
+// True when the bytes can be handed to libplist 2.2 without it aborting or running out of stack
+// or memory: no string or key holds a NUL (libplist aborts on some and cuts others short), no
+// value lies inside more than 200 arrays and dictionaries, a binary list's offset table lies
+// within the bytes, and its objects expand (every reference a copy) to at most 65536 nodes.
+// Anything else wrong is left to libplist. False for empty input. The readers above refuse such
+// bytes as malformed; the key-value store checks its file with it.
+bool safeForLibplist(const uint8_t* data, size_t size);
+
 // Parses a point text "{x,y}" (blanks tolerated around every part). False, leaving out as is,
 // when the text is not a point.
 bool parsePointText(const std::string& text, Vec2& out);

@@ -6,6 +6,7 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/plist.h"
 
 namespace engine {
 namespace {
@@ -32,11 +33,13 @@ void Storage::loadIfNeeded() {
     if (path == loadedPath_) return;
     loadedPath_ = path;
     values_.clear();
+    // The first read in a folder comes before any write of this process there.
+    FileUtils::get().removeStaleTemporaries({kFileName});
 
     std::vector<uint8_t> bytes;
     if (!FileUtils::get().readFile(path, bytes)) return;  // first run: nothing stored yet
     plist_t root = nullptr;
-    if (!bytes.empty()) {
+    if (safeForLibplist(bytes.data(), bytes.size())) {
         plist_from_memory(reinterpret_cast<const char*>(bytes.data()),
                           static_cast<uint32_t>(bytes.size()), &root);
     }

@@ -26,7 +26,8 @@ public:
     void flush() {}
 
     // The store file: "<writable dir>store.plist". The store follows a change of the writable
-    // folder (tests) by reading the file there on its next use.
+    // folder (tests) by reading the file there on its next use; that first read also removes
+    // the temporary files a killed write of the store left there.
     std::string filePath() const;
 
     // Forgets what was read, so the next call reads the file again (tests that edit the file).

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "host/desktop/replay.h"
+
 namespace desktop {
 
 namespace {
@@ -119,6 +121,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(text)) return false;
             if (!parseSeconds(text, options.seconds)) {
                 error = "--seconds needs a number of seconds above 0, got '" + text + "'";
+                return false;
+            }
+            if (options.seconds > kMaxReplaySeconds) {
+                error = "--seconds must be at most " + std::to_string(static_cast<long>(kMaxReplaySeconds)) +
+                        " (a year), got '" + text + "'";
                 return false;
             }
         } else {

@@ -123,6 +123,10 @@ ReplayParser::Result ReplayParser::parseLine(const std::string& line, int lineNu
     if (!parseNumber(tokens[0].text, event.time) || event.time < 0.0) {
         return fail("the time must be a number of seconds (0 or more), got '" + tokens[0].text + "'");
     }
+    if (event.time > kMaxReplaySeconds) {
+        return fail("the time must be at most " + std::to_string(static_cast<long>(kMaxReplaySeconds)) +
+                    " seconds (a year), got '" + tokens[0].text + "'");
+    }
     if (event.time < lastTime_) {
         return fail("time " + tokens[0].text + " is before the previous event's " +
                     formatNumber(lastTime_));

@@ -21,6 +21,11 @@ struct ReplayEvent {
 // Highest touch id a replay may use.
 constexpr int kMaxReplayFinger = 99;
 
+// Latest time a replay (or --seconds) may name: a year of game time, which no run meets (a
+// headless run would take days to play it), while every frame number up to it stays exact and
+// fits 32 bits (1 892 160 000 frames).
+constexpr double kMaxReplaySeconds = 365.0 * 24.0 * 60.0 * 60.0;
+
 // Checks lines in order: each line alone (syntax, numbers) and against the lines before it
 // (time never goes back, a finger moves or lifts only while down, pause and resume alternate).
 class ReplayParser {

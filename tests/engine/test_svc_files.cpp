@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <fstream>
@@ -222,6 +227,85 @@ TEST_F(FilesTest, ConcurrentWritersNeverLeaveATornFile) {
     }
     for (auto& th : threads) th.join();
     EXPECT_EQ(listDir(root_), std::vector<std::string>{"store.bin"});
+}
+
+// A write of `name` in `dir` by a child process that the file size limit (SIGXFSZ) stops after
+// 1000 bytes: killed there (`stop` false) or stopped there, its file still open (`stop` true;
+// the caller kills it). The new entry of the folder, "" when the child did not get so far.
+std::string interruptedWrite(const std::string& dir, const std::string& name, bool stop, pid_t* stopped = nullptr) {
+    const std::vector<std::string> before = listDir(dir);
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit{1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        if (stop) signal(SIGXFSZ, [](int) { raise(SIGSTOP); });
+        const std::string big(100000, 'x');
+        FileUtils::get().writeFileAtomic(dir + name, big.data(), big.size());
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, WUNTRACED);
+    const bool asked = stop ? WIFSTOPPED(status) : WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+    if (stopped) *stopped = child;
+    if (!asked) return "";
+    for (const std::string& entry : listDir(dir)) {
+        if (std::find(before.begin(), before.end(), entry) == before.end()) return entry;
+    }
+    return "";
+}
+
+TEST_F(FilesTest, StaleTemporariesOfTheNamedFilesGoAndNothingElse) {
+    const std::string dir = root_ + "/w/";
+    FileUtils::get().setWritableDir(dir);
+    ASSERT_EQ(FileUtils::get().writablePath(), dir);  // made here
+    const std::vector<std::string> ours = {"store.plist", "Image_Save.png", "Image_Pizza.png"};
+    ASSERT_TRUE(FileUtils::get().writeFileAtomic(dir + "store.plist", "kept", 4));
+    const std::string stale[] = {interruptedWrite(dir, "store.plist", false),
+                                 interruptedWrite(dir, "Image_Save.png", false),
+                                 interruptedWrite(dir, "Image_Pizza.png", false)};
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const std::string prefix = "." + ours[i] + ".";
+        ASSERT_EQ(stale[i].rfind(prefix, 0), 0u) << "no leftover of " << ours[i] << ": '" << stale[i] << "'";
+        EXPECT_EQ(stale[i].size(), prefix.size() + 6) << stale[i];
+    }
+    EXPECT_EQ(readText(dir + "store.plist"), "kept");  // the killed write changed nothing
+
+    // Look-alikes and what is not ours stay.
+    const std::vector<std::string> others = {
+        "Image_Pizza.png",      ".store.plist.AbC12",   ".store.plist.AbC1234", ".store.plist.AbC-12",
+        "store.plist.AbC123",   ".other.txt.AbC123",    ".store.plistXAbC123",  ".Image_Save.png.",
+    };
+    for (const std::string& o : others) writeText(dir + o, "other");
+    ASSERT_EQ(mkdir((dir + ".store.plist.Folder").c_str(), 0755), 0);
+    ASSERT_EQ(symlink((dir + "store.plist").c_str(), (dir + ".store.plist.Link12").c_str()), 0);
+    // A write still under way in another process.
+    pid_t writer = 0;
+    const std::string busy = interruptedWrite(dir, "Image_Save.png", true, &writer);
+    ASSERT_FALSE(busy.empty());
+
+    ev::clearHistory();
+    EXPECT_EQ(FileUtils::get().removeStaleTemporaries(ours), 3);
+    std::vector<std::string> left = listDir(dir);
+    std::vector<std::string> want = others;
+    want.insert(want.end(), {"store.plist", ".store.plist.Folder", ".store.plist.Link12", busy});
+    std::sort(left.begin(), left.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);
+    EXPECT_EQ(readText(dir + "store.plist"), "kept");
+    int lines = 0;
+    for (const ev::Event& e : ev::history()) {
+        if (e.kind != ev::Kind::Log) continue;
+        ++lines;
+        EXPECT_TRUE(std::any_of(std::begin(stale), std::end(stale), [&](const std::string& s) {
+            return e.details.find(s) != std::string::npos;
+        })) << e.details;
+    }
+    EXPECT_EQ(lines, 3);
+    // Once that writer dies, its file is stale as well.
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    EXPECT_EQ(FileUtils::get().removeStaleTemporaries(ours), 1);
+    EXPECT_EQ(listDir(dir).size(), want.size() - 1);
 }
 
 }  // namespace

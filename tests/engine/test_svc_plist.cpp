@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/events.h"
 #include "engine/files.h"
 #include "engine/plist.h"
+#include "tests/engine/binary_plist.h"
 
 using engine::PlistValue;
 using engine::Vec2;
@@ -167,6 +169,155 @@ TEST_F(PlistTest, MissingEmptyAndMalformedFilesGiveNullAndALogLine) {
         EXPECT_TRUE(v.isNull()) << r.name;
         EXPECT_EQ(logLinesWith(r.name), 1) << r.name;
     }
+}
+
+// libplist 2.2 aborts the process on some strings and keys that hold a NUL and cuts others
+// short; the reader refuses every such file as malformed, with its one log line.
+TEST_F(PlistTest, ANulInAnyStringOrKeyMakesTheFileMalformed) {
+    using namespace tbtest;
+    const std::string nul(1, '\0');
+    const std::string head = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
+    const std::string tail = "</dict></plist>";
+    std::string tableOutside = binaryPlist({oneEntryDictObject(), asciiObject("a"), asciiObject("b")});
+    tableOutside.back() = '\x7f';
+    struct Row {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"xml_string.plist", head + "<key>anchorpoint</key><string>{0," + nul + "0}</string>" + tail},
+        {"xml_key.plist", head + "<key>anchor" + nul + "point</key><string>{0,0}</string>" + tail},
+        {"xml_array.plist", "<plist version=\"1.0\"><array><string>" + nul + "</string></array></plist>"},
+        {"bin_ascii_string.plist",
+         binaryPlist({oneEntryDictObject(), asciiObject("a"), asciiObject("x" + nul + "y")})},
+        {"bin_utf16_string.plist",
+         binaryPlist({oneEntryDictObject(), asciiObject("a"), utf16Object("x" + nul + "y")})},
+        {"bin_ascii_key.plist",
+         binaryPlist({oneEntryDictObject(), asciiObject("a" + nul + "b"), asciiObject("x")})},
+        {"bin_utf16_key.plist",
+         binaryPlist({oneEntryDictObject(), utf16Object("a" + nul + "b"), asciiObject("x")})},
+        // The key's length as a 16-byte integer (libplist reads its low 8 bytes).
+        {"bin_long_length_key.plist",
+         binaryPlist({oneEntryDictObject(),
+                      "\x6f\x14" + std::string(15, '\0') + "\x03" + utf16Object("a" + nul + "b").substr(1),
+                      asciiObject("x")})},
+        {"bin_table_outside.plist", tableOutside},
+    };
+    for (const Row& r : rows) {
+        put(r.name, r.bytes);
+        ev::clearHistory();
+        EXPECT_TRUE(engine::readPlistFile(r.name).isNull()) << r.name;
+        EXPECT_EQ(logLinesWith(r.name), 1) << r.name;
+        EXPECT_EQ(logLinesWith("malformed"), 1) << r.name;
+    }
+}
+
+TEST_F(PlistTest, StringsAndKeysWithoutANulReadInFull) {
+    using namespace tbtest;
+    put("ascii.plist", binaryPlist({oneEntryDictObject(), asciiObject("fixture_type"), asciiObject("POLYGON")}));
+    put("utf16.plist", binaryPlist({oneEntryDictObject(), utf16Object("body"), utf16Object("{1,2}")}));
+    // What libplist never reads is no reason to refuse: an offset nothing refers to, past the end.
+    put("unused.plist", binaryPlist({oneEntryDictObject(), asciiObject("a"), asciiObject("b")}, {250}));
+    // A C terminator written after the document is no part of it.
+    put("terminated.plist", std::string("<plist version=\"1.0\"><string>ok</string></plist>\n\0\0", 51));
+    ev::clearHistory();
+    EXPECT_EQ(engine::readPlistFile("ascii.plist")["fixture_type"].text(), "POLYGON");
+    EXPECT_EQ(engine::readPlistFile("utf16.plist")["body"].asPoint(), Vec2(1, 2));
+    EXPECT_EQ(engine::readPlistFile("unused.plist")["a"].text(), "b");
+    EXPECT_EQ(engine::readPlistFile("terminated.plist").text(), "ok");
+    EXPECT_EQ(logLinesWith("Property list"), 0);
+}
+
+// What libplist would build from these bytes would run it out of stack (it parses and frees its
+// tree recursively) or memory (it copies an object for every reference to it): more than 200
+// arrays and dictionaries around a value, a cycle, or more than 65536 nodes is malformed.
+TEST_F(PlistTest, TreesTooDeepOrTooBigForLibplistAreMalformed) {
+    using namespace tbtest;
+    auto nestedXml = [](int depth) {
+        std::string xml = "<plist version=\"1.0\">";
+        for (int i = 0; i < depth; ++i) xml += i % 2 ? "<dict><key>k</key>" : "<array>";
+        xml += "<string>bottom</string>";
+        for (int i = depth - 1; i >= 0; --i) xml += i % 2 ? "</dict>" : "</array>";
+        return xml + "</plist>";
+    };
+    // Object i is an array of `refs` references to object i + 1 (4-byte offsets and references).
+    auto chain = [](int length, int refs) {
+        std::string out = "bplist00", table;
+        auto be32 = [](uint32_t v) {
+            return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                               static_cast<char>(v)};
+        };
+        for (int i = 0; i < length; ++i) {
+            table += be32(static_cast<uint32_t>(out.size()));
+            if (i == length - 1) {
+                out += asciiObject("end");
+            } else {
+                out.push_back(static_cast<char>(0xA0 | refs));
+                for (int r = 0; r < refs; ++r) out += be32(static_cast<uint32_t>(i + 1));
+            }
+        }
+        const uint32_t tableAt = static_cast<uint32_t>(out.size());
+        out += table;
+        return out + std::string(6, '\0') + "\x04\x04" + std::string(4, '\0') + be32(static_cast<uint32_t>(length)) +
+               std::string(8, '\0') + std::string(4, '\0') + be32(tableAt);
+    };
+    struct Row {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"xml_201.plist", nestedXml(201)},
+        {"xml_300000.plist", nestedXml(300000)},          // libplist's free ran out of stack
+        {"bin_deep_201.plist", chain(202, 1)},            // 201 arrays, then the string
+        {"bin_deep_100000.plist", chain(100000, 1)},      // libplist's parser ran out of stack
+        {"bin_doubling.plist", chain(40, 2)},             // 2^39 copies: libplist never finished
+        {"bin_cycle.plist", binaryPlist({std::string("\xA1\x00", 2)})},  // an array holding itself
+    };
+    for (const Row& r : rows) {
+        put(r.name, r.bytes);
+        ev::clearHistory();
+        EXPECT_TRUE(engine::readPlistFile(r.name).isNull()) << r.name;
+        EXPECT_EQ(logLinesWith(r.name), 1) << r.name;
+    }
+
+    // At the limits the whole tree reads, every copy of a shared object included.
+    put("xml_200.plist", nestedXml(200));
+    put("bin_deep_200.plist", chain(201, 1));
+    put("bin_doubling_15.plist", chain(16, 2));  // 65535 nodes
+    ev::clearHistory();
+    const PlistValue xml = engine::readPlistFile("xml_200.plist");
+    const PlistValue* v = &xml;
+    for (int i = 0; i < 200; ++i) v = i % 2 ? &(*v)["k"] : &(*v)[0];
+    EXPECT_EQ(v->text(), "bottom");
+    const PlistValue deep = engine::readPlistFile("bin_deep_200.plist");
+    v = &deep;
+    for (int i = 0; i < 200; ++i) v = &(*v)[0];
+    EXPECT_EQ(v->text(), "end");
+    const PlistValue doubled = engine::readPlistFile("bin_doubling_15.plist");
+    v = &doubled;
+    for (int i = 0; i < 15; ++i) v = &(*v)[i % 2];
+    EXPECT_EQ(v->text(), "end");
+    EXPECT_EQ(logLinesWith("Property list"), 0);
+}
+
+// Inputs kept from fuzzing (fuzz/plist_fuzz): "bad_*" once ended the process inside libplist and
+// must be refused with one line; "ok_*" are well-formed lists of every kind that must still read.
+TEST_F(PlistTest, FuzzCorpusReadsOrIsRefusedWithOneLine) {
+    int files = 0;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(TB_PLIST_CORPUS)) {
+        const std::string name = e.path().filename().string();
+        ++files;
+        ev::clearHistory();
+        const PlistValue v = engine::readPlistFile(e.path().string());
+        if (name.rfind("bad_", 0) == 0) {
+            EXPECT_TRUE(v.isNull()) << name;
+            EXPECT_EQ(logLinesWith(name), 1) << name;
+        } else {
+            EXPECT_FALSE(v.isNull()) << name;
+            EXPECT_EQ(logLinesWith("Property list"), 0) << name;
+        }
+    }
+    EXPECT_GE(files, 6);
 }
 
 TEST_F(PlistTest, EmptyDictionaryIsNotNull) {

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/events.h"
 #include "engine/files.h"
 #include "engine/storage.h"
+#include "tests/engine/binary_plist.h"
 
 using engine::Storage;
 namespace ev = engine::events;
@@ -106,6 +108,12 @@ TEST_F(StorageTest, EveryWriteIsOnDiskAtOnceWithoutTemporaryFiles) {
     EXPECT_EQ(writes, 2);
 }
 
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 TEST_F(StorageTest, DamagedFileReadsAsEmptyAndIsLogged) {
     const std::string good =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
@@ -120,6 +128,12 @@ TEST_F(StorageTest, DamagedFileReadsAsEmptyAndIsLogged) {
         {"garbage", std::string("\x00\xff\x13garbage\x00", 11)},
         {"empty", ""},
         {"not a dict", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
+        // libplist would run out of stack freeing this.
+        {"nested deep", "<plist version=\"1.0\"><dict><key>a</key>" + repeat("<array>", 300000) +
+                            repeat("</array>", 300000) + "</dict></plist>"},
+        // libplist would abort reading this key.
+        {"a NUL in a key", tbtest::binaryPlist({tbtest::oneEntryDictObject(),
+                                                tbtest::utf16Object(std::string("Is\0Local", 8)), "\x09"})},
     };
     for (const Row& r : rows) {
         ev::clearHistory();
@@ -138,6 +152,26 @@ TEST_F(StorageTest, DamagedFileReadsAsEmptyAndIsLogged) {
     EXPECT_TRUE(Storage::get().getBool("IsLocalAppLanguage"));
     EXPECT_EQ(Storage::get().getInt("MyMultiLanguageID"), 4);
     EXPECT_FALSE(loggedDamage());
+}
+
+TEST_F(StorageTest, TheFirstReadRemovesWhatAKilledWriteOfTheStoreLeft) {
+    ASSERT_TRUE(Storage::get().setInt("MyMultiLanguageID", 8));
+    for (const char* name : {".store.plist.AbC123", ".store.plist.zz9ZZ9", ".store.plist.bak"}) {
+        std::ofstream(dir_ + name) << "<?xml version=\"1.0\"?><plist ver";
+    }
+    Storage::get().reload();  // as if the process started again
+    ev::clearHistory();
+    EXPECT_EQ(Storage::get().getInt("MyMultiLanguageID"), 8);
+    std::vector<std::string> left = listDir(dir_);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".store.plist.bak", "store.plist"}));
+    int removed = 0, damaged = 0;
+    for (const ev::Event& e : ev::history()) {
+        removed += e.kind == ev::Kind::Log && e.details.find("Removed") != std::string::npos;
+        damaged += e.kind == ev::Kind::Log && e.details.find("damaged") != std::string::npos;
+    }
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(damaged, 0);
 }
 
 TEST_F(StorageTest, FollowsAChangeOfTheWritableFolder) {

@@ -208,6 +208,17 @@ TEST_F(HostBinary, AMalformedReplayFailsCleanlyBeforeTheGameStarts)
     EXPECT_FALSE(fs::exists(dir_ / "run.trace")) << "the game ran";
 }
 
+// A time whose frame number would not fit is refused like any malformed line, before the game
+// starts (it used to end the run after 0 frames with exit status 0).
+TEST_F(HostBinary, ATimePastAYearIsAMalformedLine)
+{
+    writeReplay("far.replay", "1 back\n1e300 quit\n");
+    const Run r = run(headless("--replay far.replay"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "tindlebrook: far.replay:2: the time must be at most 31536000 seconds (a year), got '1e300'\n");
+    EXPECT_FALSE(fs::exists(dir_ / "run.trace")) << "the game ran";
+}
+
 TEST_F(HostBinary, AMissingReplayOrABadOptionFails)
 {
     const Run missing = run(headless("--replay nowhere.replay"));

@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--seconds", "0"}, "--seconds needs a number of seconds above 0, got '0'"},
         BadCommandLine{{"--seconds", "nan"}, "--seconds needs a number of seconds above 0, got 'nan'"},
         BadCommandLine{{"--seconds", "5x"}, "--seconds needs a number of seconds above 0, got '5x'"},
+        BadCommandLine{{"--seconds", "1e300"}, "--seconds must be at most 31536000 (a year), got '1e300'"},
         BadCommandLine{{"--language", "en;rm"}, "--language needs a code such as en or fr, got 'en;rm'"},
         BadCommandLine{{"--language", ""}, "--language needs a code such as en or fr, got ''"},
         BadCommandLine{{"--writable", ""}, "--writable needs a folder"},

@@ -111,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"inf back", "the time must be a number of seconds (0 or more), got 'inf'"},
         Malformed{"1e999 back", "the time must be a number of seconds (0 or more), got '1e999'"},
         Malformed{"2s back", "the time must be a number of seconds (0 or more), got '2s'"},
+        // Past a year the frame number of the time would overflow.
+        Malformed{"1e300 quit", "the time must be at most 31536000 seconds (a year), got '1e300'"},
+        Malformed{"1.6e17 back", "the time must be at most 31536000 seconds (a year), got '1.6e17'"},
+        Malformed{"31536000.001 back", "the time must be at most 31536000 seconds (a year), got '31536000.001'"},
         Malformed{"3", "an event is missing after the time"},
         Malformed{"3 # only a comment", "an event is missing after the time"},
         Malformed{"1 jump 1 2 3", "unknown event 'jump'"},
@@ -204,6 +208,16 @@ TEST(ReplayReader, ReadsEventsInOrderAndNamesTheLineOfAnError)
     EXPECT_EQ(reader.error(), "road.txt:5: unknown event 'jump'");
     // It stops at the error: the line after it is never read.
     EXPECT_FALSE(reader.next(e));
+}
+
+TEST(ReplayParser, AYearIsTheLatestTime)
+{
+    ReplayParser parser;
+    ReplayEvent e;
+    std::string error;
+    EXPECT_EQ(parser.parseLine("31536000 back", 1, e, error), ReplayParser::Result::Event) << error;
+    EXPECT_DOUBLE_EQ(e.time, desktop::kMaxReplaySeconds);
+    EXPECT_EQ(parser.parseLine("3.1536e7 quit", 2, e, error), ReplayParser::Result::Event) << error;
 }
 
 TEST(ReplayReader, EndOfInputIsNoError)

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "Globals.h"
 #include "engine/events.h"
+#include "engine/files.h"
 #include "engine/particles.h"
 #include "engine/texture.h"
 #include "engine/touch.h"
@@ -653,6 +657,55 @@ TEST_F(Level8, BackKeyStopsEffectsClicksAndFadesToTheMap)
     ASSERT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 2.0));
     EXPECT_NEAR(d.events(Kind::Scene).back().time - d.events(Kind::Sound).at(0).time, 1.0,
                 2.5 * kFrame);
+}
+
+// ---- a broken body-shape file ----
+
+// The bins' shape file with a NUL byte inside a string (it used to end the game with SIGABRT
+// inside libplist on entering the level): a malformed file, one log line, and the level plays on.
+TEST(Level8BrokenShapeFile, ANulInsideAStringIsLoggedAndTheLevelPlaysOn)
+{
+    namespace fs = std::filesystem;
+    GameDriver::Options options;
+    options.boot = false;
+    GameDriver d(options);
+    // A resources folder of the test's own: every shipped file but the bins' shape file.
+    const fs::path shipped = engine::FileUtils::get().resourcesDir();
+    const fs::path own = d.writableDir() + "resources";
+    fs::create_directories(own);
+    for (const fs::directory_entry& e : fs::directory_iterator(shipped)) {
+        if (e.path().filename() != "DUSTBIN_!.plist")
+            fs::create_symlink(e.path(), own / e.path().filename());
+    }
+    std::ifstream in(shipped / "DUSTBIN_!.plist", std::ios::binary);
+    std::string shape((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = shape.find("<string>{");
+    ASSERT_NE(at, std::string::npos);
+    shape.insert(at + 9, 1, '\0');
+    std::ofstream(own / "DUSTBIN_!.plist", std::ios::binary) << shape;
+    struct Restore {
+        std::string dir;
+        ~Restore()
+        {
+            engine::FileUtils::get().setResourcesDir(dir);
+            engine::TextureCache::get().removeAllTextures();
+        }
+    } restore{shipped.string()};
+    engine::FileUtils::get().setResourcesDir(own.string());
+
+    d.boot();
+    ASSERT_TRUE(d.enterLevel(8));
+    GARBAUGE_COLLECTOR* level = levelOf(d);
+    ASSERT_NE(level, nullptr);
+    d.runFor(3.0);
+    EXPECT_EQ(d.logCount("Property list DUSTBIN_!.plist is malformed"), 1);
+    EXPECT_EQ(d.layerClass(), "GARBAUGE_COLLECTOR");
+
+    // The pieces still fall onto the shelf and a finger still carries them.
+    ASSERT_TRUE(dropInto(d, level, 0, 1, 1));
+    EXPECT_EQ(level->binCount(1), 1);
+    d.back();
+    EXPECT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 3.0));
 }
 
 }  // namespace

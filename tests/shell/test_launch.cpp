@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -109,6 +110,45 @@ TEST(Launch, HostCallsComeInTheLaunchOrderAndTheSplashRuns)
     // The desktop has no analytics bridge: the miss is logged, the tracker id never is.
     EXPECT_TRUE(game.logContains("Failed to find static method of setTrackerWithTrackingId"));
     EXPECT_FALSE(game.logContains(TB_TRACKER_ID));
+}
+
+// Writes killed midway in an earlier run (the store, the pizza pictures) left their temporary
+// files; the launch removes those, and only those.
+TEST(Launch, RemovesWhatKilledWritesLeftAndNothingElse)
+{
+    GameDriver game(notBooted("en"));
+    engine::Storage::get().setBool("IsLocalAppLanguage", true);
+    engine::Storage::get().setInt("MyMultiLanguageID", 1);
+    engine::Storage::get().reload();  // the earlier run ends here
+    const std::string dir = game.writableDir();
+    const std::vector<std::string> stale = {".store.plist.AbC123", ".Image_Save.png.x1Y2z3",
+                                            ".Image_Pizza.png.000000", ".Image_Pizza.png.QWErty"};
+    const std::vector<std::string> kept = {"store.plist", "Image_Pizza.png", "Image_Save.png",
+                                           ".store.plist.bak", ".Image_Pizza.png.AbC12", "notes.txt"};
+    for (const std::string& name : stale) std::ofstream(dir + name) << "half a file";
+    for (const std::string& name : kept) {
+        if (name != "store.plist") std::ofstream(dir + name) << "not ours to remove";
+    }
+    std::ifstream storeBefore(dir + "store.plist");
+    const std::string store((std::istreambuf_iterator<char>(storeBefore)), std::istreambuf_iterator<char>());
+
+    game.boot();
+    game.step();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> want = kept;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);
+    std::ifstream storeAfter(dir + "store.plist");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(storeAfter)), std::istreambuf_iterator<char>()), store);
+    EXPECT_EQ(LanguageID, 1);  // the store itself still reads
+    // One line per file removed, naming it.
+    const std::vector<std::string> logs = game.logs();
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](const std::string& l) { return l.find("left by a write") != std::string::npos; }),
+              4);
+    for (const std::string& name : stale) EXPECT_TRUE(game.logContains(dir + name)) << name;
 }
 
 TEST(Launch, FramesBeforeTheRendererStartsDoNothing)
