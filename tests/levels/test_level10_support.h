@@ -17,14 +17,6 @@
 #include "tests/support/game_driver.h"
 #include "tests/support/sound_helpers.h"
 
-// SDL_mixer keeps a small block from decoding an MP3 that is never freed; it is not the
-// game's. One test file per executable includes this header. (No slow unwinding on malloc: it
-// deadlocks with the software GL's code generator.)
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:Mix_LoadWAV_RW\n";
-}
-
 namespace level10 {
 
 using engine::Vec2;

@@ -14,14 +14,6 @@
 #include "engine/sprite.h"
 #include "tests/support/game_driver.h"
 
-// SDL_mixer keeps a small block from decoding an MP3 that is played again; it is not the game's.
-// One test file per executable includes this header. (No slow unwinding on malloc: it deadlocks
-// in the unwinder when the offscreen GL driver compiles its shaders.)
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:Mix_LoadWAV_RW\n";
-}
-
 namespace level3 {
 
 using tbtest::GameDriver;

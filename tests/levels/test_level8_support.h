@@ -13,7 +13,6 @@
 #include "engine/events.h"
 #include "engine/sprite.h"
 #include "tests/support/game_driver.h"
-#include "tests/support/level_sanitizer_options.h"
 #include "tests/support/sound_helpers.h"
 
 namespace level8 {
