@@ -168,7 +168,7 @@ void makeBakeAndServe(GameDriver& d)
     d.tap(kSwitch);
     EXPECT_EQ(o->ovenState(), 2);
     ASSERT_TRUE(d.runUntil([&] { return o->plate()->getScaleX() == 1.0f; }, 2.0));
-    tourShot(d, "oven-end");
+    tourShot(d, "oven-end", 1.0);
     EXPECT_EQ(Which_level, 11);
     ASSERT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 5.0));
     EXPECT_EQ(Which_level, 13);
