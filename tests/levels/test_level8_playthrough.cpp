@@ -68,9 +68,15 @@ void playFromCardEight(GameDriver& d)
     }
 
     tourShot(d, "08-opening");
+    // A bin is drawn as its back, its front and its label: one object to the eye.
     for (int k = 1; k <= kBins; ++k) {
-        const std::vector<engine::Node*> front = d.byTexture("GARBAGE_DUSTBIN_FRONT_" + std::to_string(k) + ".png");
-        expectShown(d, front.empty() ? nullptr : front[0], "sorting: bin " + std::to_string(k));
+        std::vector<engine::Node*> bin;
+        for (const char* part : {"BACK", "FRONT", "LABEL"}) {
+            const std::vector<engine::Node*> found =
+                d.byTexture(std::string("GARBAGE_DUSTBIN_") + part + "_" + std::to_string(k) + ".png");
+            bin.insert(bin.end(), found.begin(), found.end());
+        }
+        expectShown(d, bin, "sorting: bin " + std::to_string(k));
     }
 
     std::set<int> left;

@@ -8,14 +8,6 @@ namespace tbtest {
 const std::vector<KnownHidden>& knownHidden()
 {
     static const std::vector<KnownHidden> table = {
-        // "phase6_front.png" (the hills in front, z 5) covers the can where it waits and the
-        // bottom row of the sown seeds the rake goes over.
-        {6, "raking: sown seed 7"},
-        {6, "raking: sown seed 8"},
-        {6, "raking: sown seed 9"},
-        {6, "watering: the waiting can"},
-        // "Ph10_Branch_2.png" (z 5) lies over most of the leaf the caterpillar eats.
-        {10, "eating: the leaf"},
         // The waiting rake "phase6_GrassLeaves_rack.png" (z 50) covers sown seed 4.
         {6, "raking: sown seed 4"},
         // The bucket's front "COMMON_FERTILISER_BUCKET_FRONT.png" (z 100) covers the bag in it.
