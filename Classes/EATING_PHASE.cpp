@@ -1238,20 +1238,3 @@ Vec2 EATING_PHASE::restPosition(int guest, int i) const
         return Vec2();
     return rest_positions[(guest == 2 ? kFollowers1 : 0) + i];
 }
-
-// ---- frame of every level ----
-
-void EATING_PHASE::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void EATING_PHASE::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void EATING_PHASE::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
-}

@@ -3,7 +3,7 @@
 
 #include <box2d/box2d.h>
 
-#include "ScreenLayer.h"
+#include "LevelLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ class Setting_Button;
 
 // The layer owns its Box2D world (bodies, joints) for its whole life; every call belongs to the
 // frame-loop thread.
-class EATING_PHASE : public ScreenLayer<EATING_PHASE> {
+class EATING_PHASE : public LevelLayer<EATING_PHASE> {
 public:
     // Kinds 1 carrot, 2 tomato, 3 onion, 4 potato, 5 pumpkin.
     static constexpr int kKinds = 5;
@@ -45,13 +45,6 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
-
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
 
     // -- the hint and the opening voice (1.0 s after set-up) --
     // The hand loops from the carry bag towards the mouth until the first touch parks it.

@@ -196,21 +196,6 @@ bool Garden_PH2::init()
     return true;
 }
 
-void Garden_PH2::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void Garden_PH2::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void Garden_PH2::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
-}
-
 void Garden_PH2::ReplaceScene()
 {
     LevelFrame::goToLevelMap(0.0f);

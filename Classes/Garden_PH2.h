@@ -1,7 +1,7 @@
 // Level 2: grow one strawberry plant from sand to picking, with tilt pouring.
 #pragma once
 
-#include "ScreenLayer.h"
+#include "LevelLayer.h"
 
 namespace engine {
 class Node;
@@ -11,7 +11,7 @@ class Scene;
 class Sprite;
 }
 
-class Garden_PH2 : public ScreenLayer<Garden_PH2> {
+class Garden_PH2 : public LevelLayer<Garden_PH2> {
 public:
     // A node is taken out of view by moving it here.
     static constexpr float kParked = 1000000.0f;
@@ -44,13 +44,6 @@ public:
     void touchesEnded(const engine::TouchSet& touches) override;
     // Tilt pouring: moves the blurred background and starts or stops the pour of the step on.
     void didAccelerate(const engine::Acceleration& acceleration) override;
-
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
 
     // One-shot end of the level: the level map, plain replace (no transition).
     void ReplaceScene();

@@ -9,6 +9,7 @@
 #include "LevelFrame.h"
 #include "Phase1_Hints.h"
 #include "PhysicsSupport.h"
+#include "SceneSupport.h"
 #include "Setting_Button.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
@@ -57,21 +58,6 @@ const Vec2 kIconHome(900, 140);
 const char* const kRain = "Rain 2.ogg";
 const char* const kFall = "fall 1.mp3";
 const char* const kPlough = "plough.mp3";
-
-std::string numbered(const char* format, int n)
-{
-    char name[96];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z)
-{
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
 
 Vec2 centreOf(const Node* node)
 {
@@ -128,7 +114,7 @@ bool Growing_Phase::init()
     createSun();
     createHoles();
     Create_Carosal();
-    big_seed = addSprite(this, "GROW_seed_Big.png", kSeedHome, 15);
+    big_seed = SceneSupport::addSprite(this, "GROW_seed_Big.png", kSeedHome, 15);
     createClouds();
     createFertiliser();
     createCarryBag();
@@ -177,13 +163,13 @@ void Growing_Phase::createWorld()
 
 void Growing_Phase::createScenery()
 {
-    addSprite(this, "COMMON_BG.png", Vec2(512, 609), 1);
+    SceneSupport::addSprite(this, "COMMON_BG.png", Vec2(512, 609), 1);
     ParticleSystem* ambient = ParticleSystem::create("full_particle.plist");
     ambient->setPosition(Vec2(512, 384));
     addChild(ambient, 1);
-    addSprite(this, "GROW_Grass_Land.png", Vec2(512, 345), 3);
-    addSprite(this, "GROW_House_Shadow.png", Vec2(341, 428), 3);
-    house_sprite = addSprite(this, "GROW_House.png", Vec2(303, 523), 3);
+    SceneSupport::addSprite(this, "GROW_Grass_Land.png", Vec2(512, 345), 3);
+    SceneSupport::addSprite(this, "GROW_House_Shadow.png", Vec2(341, 428), 3);
+    house_sprite = SceneSupport::addSprite(this, "GROW_House.png", Vec2(303, 523), 3);
     orange_tree = Sprite::create("GROW_Orange_Tree.png");
     orange_tree->setAnchorPoint(Vec2(0.5f, 0.0f));
     orange_tree->setPosition(Vec2(824, 434));
@@ -191,14 +177,15 @@ void Growing_Phase::createScenery()
     leaf_particle = ParticleSystem::create("OrangeLeaf.plist");
     leaf_particle->setPosition(Vec2(824, 514));
     addChild(leaf_particle, 2);
-    fence_sprite = addSprite(this, "GROW_Fence.png", Vec2(137, 424), 3);
-    addSprite(this, "GROW_Fence_Shadow.png", Vec2(135, 373), 3);
+    fence_sprite = SceneSupport::addSprite(this, "GROW_Fence.png", Vec2(137, 424), 3);
+    SceneSupport::addSprite(this, "GROW_Fence_Shadow.png", Vec2(135, 373), 3);
 
     // Soil strips, back row first, each 70 below the one behind it.
     const int stripZ[4] = {4, 6, 8, 10};
     for (int i = 0; i < 4; ++i) {
         const int n = 4 - i;
-        Sprite* strip = addSprite(this, numbered("GROW_land_piece_%d.png", n).c_str(), Vec2(512, 276), 3);
+        const std::string picture = SceneSupport::numbered("GROW_land_piece_%d.png", n);
+        Sprite* strip = SceneSupport::addSprite(this, picture.c_str(), Vec2(512, 276), 3);
         strip->setPosition(Vec2(512, 380.0f - 70.0f * i));
         strip->setLocalZOrder(stripZ[i]);
     }
@@ -206,7 +193,7 @@ void Growing_Phase::createScenery()
 
 void Growing_Phase::createSun()
 {
-    sun_face = addSprite(this, "COMMON_SUN_1.png", kSunPosition, 300);
+    sun_face = SceneSupport::addSprite(this, "COMMON_SUN_1.png", kSunPosition, 300);
     blink_animation = Animation::createWithFiles(
         {"COMMON_SUN_1.png", "COMMON_SUN_2.png", "COMMON_SUN_3.png", "COMMON_SUN_2.png", "COMMON_SUN_1.png"},
         0.2f);
@@ -214,7 +201,7 @@ void Growing_Phase::createSun()
     sun_face->runAction(
         RepeatForever::create(Sequence::create(DelayTime::create(3.0f), Animate::create(blink_animation))));
 
-    ray_ring = addSprite(this, "COMMON_SUN_4.png", kSunPosition, 300);
+    ray_ring = SceneSupport::addSprite(this, "COMMON_SUN_4.png", kSunPosition, 300);
     ray_ring->runAction(RepeatForever::create(RotateBy::create(6.0f, 360.0f)));
 
     for (int k = 0; k < kRays; ++k) {
@@ -245,7 +232,7 @@ void Growing_Phase::createHoles()
             h.fertiliser_mark = Sprite::create("Fertilizer_Big.png");
             h.fertiliser_mark->setScale(0.0f);
             addChild(h.fertiliser_mark, kHoleZ[r]);
-            h.marker = Sprite::create(numbered("GROW_Hole-%d.png", c + 1));
+            h.marker = Sprite::create(SceneSupport::numbered("GROW_Hole-%d.png", c + 1));
             h.marker->setVisible(false);
             addChild(h.marker, kHoleZ[r]);
             h.free_flag = true;
@@ -276,7 +263,7 @@ void Growing_Phase::createHoles()
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             Hole& h = holes[r][c];
-            h.hit_area = Sprite::create(numbered("GROW_Hole-%d.png", c + 1));
+            h.hit_area = Sprite::create(SceneSupport::numbered("GROW_Hole-%d.png", c + 1));
             h.hit_area->setScale(1.5f);
             h.hit_area->setPosition(h.position);
             h.hit_area->setVisible(false);
@@ -290,7 +277,7 @@ void Growing_Phase::Create_Carosal()
     const Vec2 startSlots[kKinds] = {{230, 80}, {300, 100}, {370, 80}, {300, 100}, {300, 100}};
     for (int k = 0; k < kKinds; ++k) {
         slots[k] = startSlots[k];
-        Sprite* bag = Sprite::create(numbered("GROW_seed_Bag_Back_%d.png", k + 1));
+        Sprite* bag = Sprite::create(SceneSupport::numbered("GROW_seed_Bag_Back_%d.png", k + 1));
         bag->setScale(1.0f);
         bag->setPosition(Vec2(15000, 150000));
         addChild(bag, k == 1 ? 55 : 50, k + 1);
@@ -298,7 +285,7 @@ void Growing_Phase::Create_Carosal()
         Sprite* seed = Sprite::create("GROW_seed_Big.png");
         seed->setPosition(centre);
         bag->addChild(seed, 10);
-        Sprite* front = Sprite::create(numbered("GROW_seed_Bag_front_%d.png", k + 1));
+        Sprite* front = Sprite::create(SceneSupport::numbered("GROW_seed_Bag_front_%d.png", k + 1));
         front->setPosition(centre + Vec2(0, k < 3 ? 12.0f : 5.0f));
         bag->addChild(front, 10);
         bags[k] = bag;
@@ -367,7 +354,7 @@ void Growing_Phase::createClouds()
 
 void Growing_Phase::createFertiliser()
 {
-    addSprite(this, "COMMON_FERTILISER_BUCKET_BACK.png", Vec2(682, 78), 90);
+    SceneSupport::addSprite(this, "COMMON_FERTILISER_BUCKET_BACK.png", Vec2(682, 78), 90);
     fertiliser_bag = Sprite::create("Fertilizer_Big.png");
     fertiliser_bag->setScale(1.0f);
     fertiliser_bag->setRotation(45.0f);
@@ -376,17 +363,18 @@ void Growing_Phase::createFertiliser()
     ParticleSystem* shine = ParticleSystem::create("Z_avilableLevelShines.plist");
     shine->setPosition(centreOf(fertiliser_bag));
     fertiliser_bag->addChild(shine, 95);
-    addSprite(this, "COMMON_FERTILISER_BUCKET_FRONT.png", Vec2(682, 78), 100);
+    SceneSupport::addSprite(this, "COMMON_FERTILISER_BUCKET_FRONT.png", Vec2(682, 78), 100);
 }
 
 void Growing_Phase::createCarryBag()
 {
-    bag_front = addSprite(this, "Bag_Front.png", Vec2(900, 105), 100);
+    bag_front = SceneSupport::addSprite(this, "Bag_Front.png", Vec2(900, 105), 100);
     for (int k = 0; k < kKinds; ++k) {
-        vegetable_icons[k] = addSprite(this, numbered("Plant_Veg%d.png", k + 1).c_str(), kIconHome, 900);
+        const std::string picture = SceneSupport::numbered("Plant_Veg%d.png", k + 1);
+        vegetable_icons[k] = SceneSupport::addSprite(this, picture.c_str(), kIconHome, 900);
         vegetable_icons[k]->setScale(1.0f);
     }
-    carry_bag_front = addSprite(this, "COMMON_CARRY_BAG_FRONT.png", Vec2(900, 78), 1000);
+    carry_bag_front = SceneSupport::addSprite(this, "COMMON_CARRY_BAG_FRONT.png", Vec2(900, 78), 1000);
 }
 
 // ---- frame ----
@@ -820,10 +808,7 @@ void Growing_Phase::useFertiliser()
             if (bagBox.intersectsRect(h.hit_area->getBoundingBox()) && !h.fertilised) {
                 if (h.free_flag) {
                     h.fertiliser_mark->setScale(plant_base_scale);
-                    ParticleSystem* burst = ParticleSystem::create("Furtilizer_particle.plist");
-                    burst->setPosition(h.fertiliser_mark->getPosition());
-                    burst->setAutoRemoveOnFinish(true);
-                    addChild(burst, 10);
+                    SceneSupport::addBurst(this, "Furtilizer_particle.plist", h.fertiliser_mark->getPosition(), 10);
                     Audio::get().playEffect("VIEW_9_put.mp3");
                     h.fertilised = true;
                     fertiliser_used = true;
@@ -1041,7 +1026,7 @@ void Growing_Phase::add_vegetable(int row, int column, float x, float y, int kin
         Audio::get().playEffect("Ph2_i am shure they must be tasty.mp3");
     Audio::get().playEffect("VIEW_12_Swish 1.mp3");
 
-    Sprite* sprite = Sprite::create(numbered("Plant_Veg%d.png", kind));
+    Sprite* sprite = Sprite::create(SceneSupport::numbered("Plant_Veg%d.png", kind));
     sprite->setPosition(Vec2(x, y));
     sprite->setScale(1.0f);
     addChild(sprite, 500);
@@ -1057,8 +1042,8 @@ void Growing_Phase::add_vegetable(int row, int column, float x, float y, int kin
     body->SetFixedRotation(false);
 
     GB2ShapeCache* shapes = GB2ShapeCache::sharedGB2ShapeCache();
-    shapes->addShapesWithFile(numbered("Veg%d.plist", kind));
-    shapes->addFixturesToBody(body, numbered("Vegitable_%d", kind));
+    shapes->addShapesWithFile(SceneSupport::numbered("Veg%d.plist", kind));
+    shapes->addFixturesToBody(body, SceneSupport::numbered("Vegitable_%d", kind));
 }
 
 void Growing_Phase::bagVegetable(b2Body* body, Sprite* sprite)
@@ -1088,23 +1073,6 @@ void Growing_Phase::bagVegetable(b2Body* body, Sprite* sprite)
     world->DestroyBody(body);
     sprite->runAction(Sequence::create(MoveTo::create(0.5f, carry_bag_front->getPosition()), ScaleTo::create(0.0f, 0.0f)));
     LevelFrame::setOverlayVisible(this, true);
-}
-
-// ---- frame of every level ----
-
-void Growing_Phase::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void Growing_Phase::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void Growing_Phase::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
 }
 
 // ---- views for tests ----
