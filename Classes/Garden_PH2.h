@@ -1,6 +1,7 @@
 // Level 2: grow one strawberry plant from sand to picking, with tilt pouring.
 #pragma once
 
+#include "Garden_PH2_PourStep.h"
 #include "LevelLayer.h"
 
 namespace engine {
@@ -76,10 +77,10 @@ public:
     void Particle_Small_On();
     void Particle_Big_On();
 
-    // -- the pouring steps (one family; see the step table in the .cpp). Create_* build the
-    // containers, Active_* start a step, Action_On_/Off_* start and stop a pour, the
-    // *_particle_* members run the stream and its loop, Increase_* are the 1 s ticks and
-    // Action_Finish_* end a step and chain the next. --
+    // -- the pouring steps (one family; each step's values, containers and stream are a
+    // Garden_PH2_PourStep). Create_* build the containers, Active_* start a step,
+    // Action_On_/Off_* start and stop a pour, the *_particle_* members run the stream and its
+    // loop, Increase_* are the 1 s ticks and Action_Finish_* end a step and chain the next. --
     void Create_Sand_View();
     void Create_Seed_View();
     void Create_Fertilizer_View();
@@ -197,20 +198,16 @@ protected:
     ~Garden_PH2() override;
 
 private:
-    struct PourState {
-        bool active = false;
-        bool held = false;
-        bool done = false;
-        int pouring = 0;
-        int ticks = 0;
-        engine::Sprite* front = nullptr;
-        engine::Sprite* back = nullptr;
-        engine::ParticleSystem* particle = nullptr;
-        unsigned int loopId = 0;
-        bool looping = false;  // loopId holds a live effect (0 may be a valid id)
-    };
+    // Shared services and the touch dispatch: each handler stores the touch point, then hands
+    // it to the steps below in the level's order.
+    void runHint(const engine::Vec2& start, const engine::Vec2& middle, const engine::Vec2& end,
+                 float endAngle);
+    void parkHand();
+    void restartTouchOn(float delay);
+    void setOverlayVisible(bool visible);
+    engine::Vec2 touchPointOf(const engine::TouchSet& touches) const;
 
-    void createPourStep(int step);
+    // The pouring steps: timers, pour and stream, and the containers under the finger.
     void activatePourStep(int step);
     void startPouring(int step);
     void stopPouring(int step);
@@ -220,21 +217,29 @@ private:
     void unscheduleTick(int step);
     void scheduleStreamOn(int step);
     void unscheduleStreamOn(int step);
-    void finishPourStep(int step);
-    void runHint(const engine::Vec2& start, const engine::Vec2& middle, const engine::Vec2& end,
-                 float endAngle);
-    void parkHand();
-    void restartTouchOn(float delay);
-    void setOverlayVisible(bool visible);
+    void pourTouchBegan();
+    void pourTouchEnded();
+
+    // The insects: a bug's crawl, and the bug and spider touches.
     void crawl(int bug);
+    void bugTouchBegan();
+    void bugTouchMoved();
+    void bugTouchEnded();
+
+    // Pruning and picking: the scissors and strawberry touches, a strawberry's squash loop.
+    void scissorTouchBegan();
+    void scissorTouchMoved();
+    void scissorTouchEnded();
     void squashForever(int fruit, float wait);
-    engine::Vec2 touchPointOf(const engine::TouchSet& touches) const;
+    void fruitTouchBegan();
+    void fruitTouchMoved();
+    void fruitTouchEnded();
 
     engine::Vec2 Touch_Point;
     int Drag_Mode = kDragNone;
     int Time_Lapse_Phase = 0;
     bool Is_Touch = false;
-    PourState Pour[kPourSteps];
+    Garden_PH2_PourStep Pour[kPourSteps];
 
     engine::Node* Garden = nullptr;
     engine::Sprite* Blur_BG = nullptr;
