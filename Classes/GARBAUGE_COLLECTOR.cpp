@@ -412,10 +412,8 @@ void GARBAUGE_COLLECTOR::setOverlayVisible(bool visible)
 
 void GARBAUGE_COLLECTOR::sound_APPRECIATION()
 {
-    if (!praise_gate)
+    if (!LevelFrame::passVoiceGate(this, praise_gate, kVoiceGateSeconds))
         return;
-    praise_gate = false;
-    scheduleOnce(&GARBAUGE_COLLECTOR::enable_appreciation, kVoiceGateSeconds);
     Audio& audio = Audio::get();
     switch (praise_index) {
     case 1:

@@ -209,10 +209,8 @@ void Juice_maker::indication()
 
 void Juice_maker::sound_APPRECIATION()
 {
-    if (!voice_gate)
+    if (!LevelFrame::passVoiceGate(this, voice_gate, 1.0f))
         return;
-    voice_gate = false;
-    scheduleOnce(&Juice_maker::enable_appreciation, 1.0f);
     static const char* const kLines[] = {
         "VIEW_9_Lets make some milkshake.mp3",
         "VIEW_9_pore some milk.mp3",

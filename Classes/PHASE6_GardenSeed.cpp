@@ -251,10 +251,8 @@ void PHASE6_GardenSeed::sound_SFX()
 
 void PHASE6_GardenSeed::sound_APPRECIATION()
 {
-    if (!voice_gate)
+    if (!LevelFrame::passVoiceGate(this, voice_gate, 1.0f))
         return;
-    voice_gate = false;
-    scheduleOnce(&PHASE6_GardenSeed::enable_appreciation, 1.0f);
     if (voice_id == 1)
         Audio::get().playEffect("VIEW_6_put some seeds.mp3");
 }

@@ -385,10 +385,8 @@ void TOOL_ARRENGE::sound_SFX()
 
 void TOOL_ARRENGE::sound_APPRECIATION()
 {
-    if (!voice_gate)
+    if (!LevelFrame::passVoiceGate(this, voice_gate, 0.5f))
         return;
-    voice_gate = false;
-    scheduleOnce(&TOOL_ARRENGE::enable_appreciation, 0.5f);
     setOverlayVisible(true);
     switch (voice_id) {
     case 1:
