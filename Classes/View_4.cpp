@@ -203,7 +203,38 @@ bool View_4::init()
     world->SetAllowSleeping(true);
     world->SetContinuousPhysics(true);
 
-    // Scenery, in the order that decides what is drawn over what.
+    createScenery();
+    createGround();
+
+    Audio::get().playEffect((random32() & 1u) ? "add seeds now.mp3" : "Comon let's plow the field.mp3");
+
+    car_body_create(170, 500);
+    crane_loop_id = Audio::get().playEffect("Cranesound.mp3", true);
+    tractor_body_part_create();
+    car_helicopter_create();
+
+    tractor_done = false;
+    tractor_active = true;
+    trees1[0]->setPosition(70, 300);
+    reorderChild(trees1[0], 15);
+    reorderChild(left_tree, 15);
+
+    contact_listener = new MyContactListener();
+    world->SetContactListener(contact_listener);
+
+    break_method();
+
+    scheduleUpdate();
+    schedule(&View_4::Effect_of_phase, 3.0f);
+    schedule(&View_4::Setting_position, 0.0f);
+    // This level reports no analytics screen.
+    LevelFrame::finishSetUp(this, nullptr);
+    return true;
+}
+
+// Scenery, in the order that decides what is drawn over what, and the lily leaves' round.
+void View_4::createScenery()
+{
     sky = SceneSupport::addSprite(this, "view_4_Sky.png", Vec2(1024, 768), 1, Vec2(0.5f, 1.0f));
     for (int k = 0; k < 4; ++k) {
         trees2[k] = SceneSupport::addSprite(this, "View4_tree2.png", kTrees2[k].position, 1, Vec2(0.5f, 0.0f));
@@ -296,8 +327,11 @@ bool View_4::init()
         trees1_rest_scale[k] = Vec2(trees1[k]->getScaleX(), trees1[k]->getScaleY());
         trees2_rest_scale[k] = Vec2(trees2[k]->getScaleX(), trees2[k]->getScaleY());
     }
+}
 
-    // Ground and the left wall.
+// The ground and the left wall.
+void View_4::createGround()
+{
     left_wall_def.type = b2_staticBody;
     left_wall_def.position.Set(30.0f / kPtm, 478.0f / kPtm);
     left_wall_body = world->CreateBody(&left_wall_def);
@@ -316,31 +350,6 @@ bool View_4::init()
         body->SetEnabled(true);
         body->SetFixedRotation(false);
     }
-
-    Audio::get().playEffect((random32() & 1u) ? "add seeds now.mp3" : "Comon let's plow the field.mp3");
-
-    car_body_create(170, 500);
-    crane_loop_id = Audio::get().playEffect("Cranesound.mp3", true);
-    tractor_body_part_create();
-    car_helicopter_create();
-
-    tractor_done = false;
-    tractor_active = true;
-    trees1[0]->setPosition(70, 300);
-    reorderChild(trees1[0], 15);
-    reorderChild(left_tree, 15);
-
-    contact_listener = new MyContactListener();
-    world->SetContactListener(contact_listener);
-
-    break_method();
-
-    scheduleUpdate();
-    schedule(&View_4::Effect_of_phase, 3.0f);
-    schedule(&View_4::Setting_position, 0.0f);
-    // This level reports no analytics screen.
-    LevelFrame::finishSetUp(this, nullptr);
-    return true;
 }
 
 void View_4::Setting_position(float)

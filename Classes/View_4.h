@@ -170,6 +170,10 @@ protected:
     ~View_4() override;
 
 private:
+    // Set-up: the scenery with its animations, then the ground and the left wall.
+    void createScenery();
+    void createGround();
+
     void setWheelMotors(float frontSpeed, float frontTorque, float backSpeed, float backTorque);
     void cameraRule();
     void syncBodies();
