@@ -543,98 +543,6 @@ void Growing_Phase::Tree_Leaf_Effect()
     leaf_particle->resetSystem();
 }
 
-void Growing_Phase::tapSun()
-{
-    auto wobble = [] {
-        return Sequence::create(ScaleTo::create(0.2f, 1.3f), ScaleTo::create(0.2f, 1.0f),
-                                ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f));
-    };
-    ray_ring->runAction(wobble());
-    sun_face->setTexture("COMMON_SUN_1.png");
-    sun_face->stopAllActions();
-    sun_face->runAction(wobble());
-    Animation* once = Animation::createWithFiles(
-        {"COMMON_SUN_2.png", "COMMON_SUN_3.png", "COMMON_SUN_2.png", "COMMON_SUN_1.png"}, 0.2f);
-    sun_face->runAction(Animate::create(once));
-    sun_face->runAction(
-        RepeatForever::create(Sequence::create(DelayTime::create(3.0f), Animate::create(blink_animation))));
-    sun_lock = 1;
-    scheduleOnce(&Growing_Phase::Set_counter, 0.5f);
-}
-
-void Growing_Phase::Set_counter()
-{
-    sun_lock = 0;
-}
-
-bool Growing_Phase::ownsCloudOrRay(int touchId, bool countRays) const
-{
-    for (const auto& pair : clouds)
-        for (const Cloud& c : pair)
-            if (static_cast<int>(c.sprite->getVertexZ()) == touchId)
-                return true;
-    if (countRays)
-        for (const Sprite* ray : rays)
-            if (static_cast<int>(ray->getVertexZ()) == touchId)
-                return true;
-    return false;
-}
-
-bool Growing_Phase::pickUpClouds(int touchId, const Vec2& p)
-{
-    for (auto& pair : clouds) {
-        for (Cloud& c : pair) {
-            if (c.done || !c.sprite->getBoundingBox().containsPoint(p))
-                continue;
-            if (ownsCloudOrRay(touchId, true))
-                return false;
-            c.sprite->stopAllActions();
-            c.sprite->setLocalZOrder(302);
-            c.raining = true;
-            c.sprite->setScale(plant_base_scale * 0.545f);
-            showRain(c, true);
-            c.rain->setPosition(centreOf(c.sprite));
-            c.sprite->setVertexZ(static_cast<float>(touchId));
-            // A loop the touch still had (its end was lost) must not play on forever.
-            stopRainLoop(touchId);
-            rain_loop_ids[touchId] = Audio::get().playEffect(kRain, true);
-            Audio::get().stopEffect(rain_sound_id);
-            rain_sound_id = Audio::get().playEffect(kRain);
-        }
-    }
-    return true;
-}
-
-bool Growing_Phase::takeRays(int touchId, const Vec2& p)
-{
-    for (int k = 0; k < kRays; ++k) {
-        if (ray_held[k] || !rays[k]->getBoundingBox().containsPoint(p))
-            continue;
-        if (ownsCloudOrRay(touchId, false))
-            return false;
-        ray_held[k] = true;
-        Audio::get().stopEffect(sun_voice_id);
-        sun_voice_id = Audio::get().playEffect((random32() & 1u) ? "for sun 1.mp3" : "for sun 2.mp3");
-        rays[k]->setVertexZ(static_cast<float>(touchId));
-    }
-    return true;
-}
-
-void Growing_Phase::takeVegetable(const Vec2& p)
-{
-    b2Body* body = PhysicsSupport::bodyAt(world, p, false);
-    if (!body)
-        return;
-    destroyJoint();
-    mouse_joint = PhysicsSupport::makeMouseJoint(world, anchor_body, body, physics_point, 2000.0f, 5.0f, 0.5f);
-    joint_flag = true;
-}
-
-void Growing_Phase::destroyJoint()
-{
-    PhysicsSupport::destroyJoint(world, mouse_joint);
-}
-
 void Growing_Phase::touchesMoved(const TouchSet& touches)
 {
     for (size_t index = 0; index < touches.size() && index < kTouchSlots; ++index) {
@@ -668,29 +576,6 @@ void Growing_Phase::touchMoved(int touchId, const Vec2& p)
             pullRay(k, p);
 }
 
-void Growing_Phase::dragCloud(Cloud& c, const Vec2& p)
-{
-    c.sprite->setPosition(p.y < 300.0f ? Vec2(p.x, 300.0f) : p);
-    LevelFrame::setOverlayVisible(this, false);
-    c.sprite->setScale(plant_base_scale * 300.0f / c.sprite->getPositionY());
-    showRain(c, true);
-    const Size s = c.sprite->getContentSize();
-    c.rain->setPosition(Vec2(s.width / 2, s.height / 3));
-    c.probe->setPosition(Vec2(s.width / 2, s.height / 2 - 150.0f));
-    apply_growth(c.sprite->convertToWorldSpace(c.probe->getPosition()), true);
-}
-
-void Growing_Phase::pullRay(int k, const Vec2& p)
-{
-    Sprite* ray = rays[k];
-    LevelFrame::setOverlayVisible(this, false);
-    const Vec2 d = p - ray->getPosition();
-    ray->setScaleY(d.length() / (ray->getContentSize().height - 30.0f));
-    ray->setRotation(0.0f);
-    ray->setRotation(std::atan2(d.x, d.y) * 180.0f / b2_pi + 180.0f);
-    apply_growth(ray->convertToWorldSpace(ray_tips[k]->getPosition()), false);
-}
-
 void Growing_Phase::touchesEnded(const TouchSet& touches)
 {
     for (size_t index = 0; index < touches.size() && index < kTouchSlots; ++index) {
@@ -720,45 +605,6 @@ void Growing_Phase::touchEnded(int touchId)
         destroyJoint();
         LevelFrame::setOverlayVisible(this, true);
     }
-}
-
-void Growing_Phase::letCloudGo(Cloud& c, int touchId)
-{
-    c.raining = false;
-    c.sprite->setVertexZ(-1);
-    c.sprite->runAction(Sequence::create(ScaleTo::create(0.3f, plant_base_scale),
-                                         MoveTo::create(0.8f, Vec2(c.sprite->getPositionX(), 600)),
-                                         MoveTo::create(10.0f, Vec2(1500, 600))));
-    c.sprite->setLocalZOrder(300);
-    showRain(c, false);
-    stopRainLoop(touchId);
-    Audio::get().stopEffect(rain_sound_id);
-    LevelFrame::setOverlayVisible(this, true);
-}
-
-void Growing_Phase::letRayGo(int k)
-{
-    ray_held[k] = false;
-    rays[k]->setVertexZ(-1);
-    rays[k]->setScale(0.5f);
-    LevelFrame::setOverlayVisible(this, true);
-    rays[k]->setRotation(kRayRest[k]);
-}
-
-void Growing_Phase::stopRainLoop(int touchId)
-{
-    auto it = rain_loop_ids.find(touchId);
-    if (it == rain_loop_ids.end())
-        return;
-    Audio::get().stopEffect(it->second);
-    rain_loop_ids.erase(it);
-}
-
-void Growing_Phase::showRain(Cloud& c, bool on)
-{
-    c.rain->setVisible(on);
-    c.curtain->setVisible(on);
-    c.shadow->setVisible(on);
 }
 
 void Growing_Phase::setMarkersVisible(bool visible)
@@ -1010,6 +856,145 @@ void Growing_Phase::apply_growth(const Vec2& p, bool rain)
     }
 }
 
+void Growing_Phase::tapSun()
+{
+    auto wobble = [] {
+        return Sequence::create(ScaleTo::create(0.2f, 1.3f), ScaleTo::create(0.2f, 1.0f),
+                                ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f));
+    };
+    ray_ring->runAction(wobble());
+    sun_face->setTexture("COMMON_SUN_1.png");
+    sun_face->stopAllActions();
+    sun_face->runAction(wobble());
+    Animation* once = Animation::createWithFiles(
+        {"COMMON_SUN_2.png", "COMMON_SUN_3.png", "COMMON_SUN_2.png", "COMMON_SUN_1.png"}, 0.2f);
+    sun_face->runAction(Animate::create(once));
+    sun_face->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(3.0f), Animate::create(blink_animation))));
+    sun_lock = 1;
+    scheduleOnce(&Growing_Phase::Set_counter, 0.5f);
+}
+
+void Growing_Phase::Set_counter()
+{
+    sun_lock = 0;
+}
+
+bool Growing_Phase::ownsCloudOrRay(int touchId, bool countRays) const
+{
+    for (const auto& pair : clouds)
+        for (const Cloud& c : pair)
+            if (static_cast<int>(c.sprite->getVertexZ()) == touchId)
+                return true;
+    if (countRays)
+        for (const Sprite* ray : rays)
+            if (static_cast<int>(ray->getVertexZ()) == touchId)
+                return true;
+    return false;
+}
+
+bool Growing_Phase::pickUpClouds(int touchId, const Vec2& p)
+{
+    for (auto& pair : clouds) {
+        for (Cloud& c : pair) {
+            if (c.done || !c.sprite->getBoundingBox().containsPoint(p))
+                continue;
+            if (ownsCloudOrRay(touchId, true))
+                return false;
+            c.sprite->stopAllActions();
+            c.sprite->setLocalZOrder(302);
+            c.raining = true;
+            c.sprite->setScale(plant_base_scale * 0.545f);
+            showRain(c, true);
+            c.rain->setPosition(centreOf(c.sprite));
+            c.sprite->setVertexZ(static_cast<float>(touchId));
+            // A loop the touch still had (its end was lost) must not play on forever.
+            stopRainLoop(touchId);
+            rain_loop_ids[touchId] = Audio::get().playEffect(kRain, true);
+            Audio::get().stopEffect(rain_sound_id);
+            rain_sound_id = Audio::get().playEffect(kRain);
+        }
+    }
+    return true;
+}
+
+bool Growing_Phase::takeRays(int touchId, const Vec2& p)
+{
+    for (int k = 0; k < kRays; ++k) {
+        if (ray_held[k] || !rays[k]->getBoundingBox().containsPoint(p))
+            continue;
+        if (ownsCloudOrRay(touchId, false))
+            return false;
+        ray_held[k] = true;
+        Audio::get().stopEffect(sun_voice_id);
+        sun_voice_id = Audio::get().playEffect((random32() & 1u) ? "for sun 1.mp3" : "for sun 2.mp3");
+        rays[k]->setVertexZ(static_cast<float>(touchId));
+    }
+    return true;
+}
+
+void Growing_Phase::dragCloud(Cloud& c, const Vec2& p)
+{
+    c.sprite->setPosition(p.y < 300.0f ? Vec2(p.x, 300.0f) : p);
+    LevelFrame::setOverlayVisible(this, false);
+    c.sprite->setScale(plant_base_scale * 300.0f / c.sprite->getPositionY());
+    showRain(c, true);
+    const Size s = c.sprite->getContentSize();
+    c.rain->setPosition(Vec2(s.width / 2, s.height / 3));
+    c.probe->setPosition(Vec2(s.width / 2, s.height / 2 - 150.0f));
+    apply_growth(c.sprite->convertToWorldSpace(c.probe->getPosition()), true);
+}
+
+void Growing_Phase::pullRay(int k, const Vec2& p)
+{
+    Sprite* ray = rays[k];
+    LevelFrame::setOverlayVisible(this, false);
+    const Vec2 d = p - ray->getPosition();
+    ray->setScaleY(d.length() / (ray->getContentSize().height - 30.0f));
+    ray->setRotation(0.0f);
+    ray->setRotation(std::atan2(d.x, d.y) * 180.0f / b2_pi + 180.0f);
+    apply_growth(ray->convertToWorldSpace(ray_tips[k]->getPosition()), false);
+}
+
+void Growing_Phase::letCloudGo(Cloud& c, int touchId)
+{
+    c.raining = false;
+    c.sprite->setVertexZ(-1);
+    c.sprite->runAction(Sequence::create(ScaleTo::create(0.3f, plant_base_scale),
+                                         MoveTo::create(0.8f, Vec2(c.sprite->getPositionX(), 600)),
+                                         MoveTo::create(10.0f, Vec2(1500, 600))));
+    c.sprite->setLocalZOrder(300);
+    showRain(c, false);
+    stopRainLoop(touchId);
+    Audio::get().stopEffect(rain_sound_id);
+    LevelFrame::setOverlayVisible(this, true);
+}
+
+void Growing_Phase::letRayGo(int k)
+{
+    ray_held[k] = false;
+    rays[k]->setVertexZ(-1);
+    rays[k]->setScale(0.5f);
+    LevelFrame::setOverlayVisible(this, true);
+    rays[k]->setRotation(kRayRest[k]);
+}
+
+void Growing_Phase::stopRainLoop(int touchId)
+{
+    auto it = rain_loop_ids.find(touchId);
+    if (it == rain_loop_ids.end())
+        return;
+    Audio::get().stopEffect(it->second);
+    rain_loop_ids.erase(it);
+}
+
+void Growing_Phase::showRain(Cloud& c, bool on)
+{
+    c.rain->setVisible(on);
+    c.curtain->setVisible(on);
+    c.shadow->setVisible(on);
+}
+
 // ---- harvest and the carry bag ----
 
 void Growing_Phase::add_vegetable(int row, int column, float x, float y, int kind)
@@ -1073,6 +1058,21 @@ void Growing_Phase::bagVegetable(b2Body* body, Sprite* sprite)
     world->DestroyBody(body);
     sprite->runAction(Sequence::create(MoveTo::create(0.5f, carry_bag_front->getPosition()), ScaleTo::create(0.0f, 0.0f)));
     LevelFrame::setOverlayVisible(this, true);
+}
+
+void Growing_Phase::takeVegetable(const Vec2& p)
+{
+    b2Body* body = PhysicsSupport::bodyAt(world, p, false);
+    if (!body)
+        return;
+    destroyJoint();
+    mouse_joint = PhysicsSupport::makeMouseJoint(world, anchor_body, body, physics_point, 2000.0f, 5.0f, 0.5f);
+    joint_flag = true;
+}
+
+void Growing_Phase::destroyJoint()
+{
+    PhysicsSupport::destroyJoint(world, mouse_joint);
 }
 
 // ---- views for tests ----
