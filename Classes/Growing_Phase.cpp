@@ -689,35 +689,19 @@ void Growing_Phase::useFertiliser()
 
 // ---- carousel ----
 
+// Each bag goes where the bag with the next lower tag stands (bag 1 to bag 5's place).
 void Growing_Phase::Move_Forward()
 {
-    setTouchEnabled(false);
-    scheduleOnce(&Growing_Phase::set_touch_enabled, 0.3f);
-    big_seed->setVisible(false);
-    big_seed->runAction(Sequence::create(DelayTime::create(0.3f), Show::create()));
-    for (int k = 0; k < kKinds; ++k) {
-        Sprite* seed = bag_seeds[k];
-        seed->stopAllActions();
-        seed->setVisible(true);
-        seed->setPosition(centreOf(bags[k]));
-        seed->setRotation(-90.0f);
-        const float x = bags[k]->getPositionX();
-        if (x >= 369.0f && x <= 371.0f) {
-            bags[k]->setLocalZOrder(55);
-            noseed_selected();
-            seed_flags[k] = true;
-            seed->runAction(Sequence::create(MoveBy::create(0.3f, Vec2(0, 105)), Hide::create()));
-        } else {
-            bags[k]->setLocalZOrder(50);
-        }
-    }
-    // Each bag goes where the bag with the next lower tag stands (bag 1 to bag 5's place).
-    for (int k = 0; k < kKinds; ++k)
-        bags[k]->runAction(MoveTo::create(0.3f, slots[(k + kKinds - 1) % kKinds]));
-    scheduleOnce(&Growing_Phase::Shift_Position, 0.3f);
+    turnCarousel(-90.0f, 370.0f, kKinds - 1);
 }
 
+// Each bag goes where the bag with the next higher tag stands (bag 5 to bag 1's place).
 void Growing_Phase::Move_Backward()
+{
+    turnCarousel(90.0f, 230.0f, 1);
+}
+
+void Growing_Phase::turnCarousel(float seedRotation, float chosenX, int shift)
 {
     setTouchEnabled(false);
     scheduleOnce(&Growing_Phase::set_touch_enabled, 0.3f);
@@ -728,9 +712,10 @@ void Growing_Phase::Move_Backward()
         seed->stopAllActions();
         seed->setVisible(true);
         seed->setPosition(centreOf(bags[k]));
-        seed->setRotation(90.0f);
+        seed->setRotation(seedRotation);
+        // The bag at the chosen place gives its seed.
         const float x = bags[k]->getPositionX();
-        if (x >= 229.0f && x <= 231.0f) {
+        if (x >= chosenX - 1.0f && x <= chosenX + 1.0f) {
             bags[k]->setLocalZOrder(55);
             noseed_selected();
             seed_flags[k] = true;
@@ -739,9 +724,8 @@ void Growing_Phase::Move_Backward()
             bags[k]->setLocalZOrder(50);
         }
     }
-    // Each bag goes where the bag with the next higher tag stands (bag 5 to bag 1's place).
     for (int k = 0; k < kKinds; ++k)
-        bags[k]->runAction(MoveTo::create(0.3f, slots[(k + 1) % kKinds]));
+        bags[k]->runAction(MoveTo::create(0.3f, slots[(k + shift) % kKinds]));
     scheduleOnce(&Growing_Phase::Shift_Position, 0.3f);
 }
 

@@ -152,6 +152,9 @@ private:
     void touchMoved(int touchId, const engine::Vec2& p);
     void touchEnded(int touchId);
 
+    // One turn of the carousel: each seed shows at its bag turned to seedRotation, the bag at x
+    // chosenX gives its seed, and bag k moves to slot k + shift.
+    void turnCarousel(float seedRotation, float chosenX, int shift);
     void squash(engine::Node* node);
     void tapSun();
     // Returns false when the handler must stop (the touch owns a cloud or a ray already).
