@@ -44,6 +44,18 @@ const Vec2 kFruitPlaces[Garden_PH2::kStrawberries] = {
 // The cutting point rides this far left of the finger, at the blades.
 constexpr float kBladeOffset = 155.0f;
 
+// The timers of each pouring step: its 1 s tick and the stream that starts 0.5 s into a pour.
+struct PourTimers {
+    void (Garden_PH2::*tick)();
+    void (Garden_PH2::*streamOn)();
+};
+const PourTimers kPourTimers[Garden_PH2::kPourSteps] = {
+    {&Garden_PH2::Increase_Pot_Sand, &Garden_PH2::sand_particle_On},
+    {&Garden_PH2::Increase_Seed_Count, &Garden_PH2::Seed_particle_On},
+    {&Garden_PH2::Increase_Pot_Fertilizer, &Garden_PH2::Fertilizer_particle_On},
+    {&Garden_PH2::Increase_Water_Count, &Garden_PH2::Water_particle_On},
+};
+
 // Squash, stretch, a little hop and back to size: the pop of leaves and strawberries.
 ActionInterval* squash(float hop)
 {
@@ -411,42 +423,22 @@ void Garden_PH2::Active_Water_View() { activatePourStep(kWater); }
 
 void Garden_PH2::scheduleTick(int step)
 {
-    switch (step) {
-    case kSand: schedule(&Garden_PH2::Increase_Pot_Sand, 1.0f); break;
-    case kSeed: schedule(&Garden_PH2::Increase_Seed_Count, 1.0f); break;
-    case kFertilizer: schedule(&Garden_PH2::Increase_Pot_Fertilizer, 1.0f); break;
-    default: schedule(&Garden_PH2::Increase_Water_Count, 1.0f); break;
-    }
+    schedule(kPourTimers[step].tick, 1.0f);
 }
 
 void Garden_PH2::unscheduleTick(int step)
 {
-    switch (step) {
-    case kSand: unschedule(&Garden_PH2::Increase_Pot_Sand); break;
-    case kSeed: unschedule(&Garden_PH2::Increase_Seed_Count); break;
-    case kFertilizer: unschedule(&Garden_PH2::Increase_Pot_Fertilizer); break;
-    default: unschedule(&Garden_PH2::Increase_Water_Count); break;
-    }
+    unschedule(kPourTimers[step].tick);
 }
 
 void Garden_PH2::scheduleStreamOn(int step)
 {
-    switch (step) {
-    case kSand: scheduleOnce(&Garden_PH2::sand_particle_On, 0.5f); break;
-    case kSeed: scheduleOnce(&Garden_PH2::Seed_particle_On, 0.5f); break;
-    case kFertilizer: scheduleOnce(&Garden_PH2::Fertilizer_particle_On, 0.5f); break;
-    default: scheduleOnce(&Garden_PH2::Water_particle_On, 0.5f); break;
-    }
+    scheduleOnce(kPourTimers[step].streamOn, 0.5f);
 }
 
 void Garden_PH2::unscheduleStreamOn(int step)
 {
-    switch (step) {
-    case kSand: unschedule(&Garden_PH2::sand_particle_On); break;
-    case kSeed: unschedule(&Garden_PH2::Seed_particle_On); break;
-    case kFertilizer: unschedule(&Garden_PH2::Fertilizer_particle_On); break;
-    default: unschedule(&Garden_PH2::Water_particle_On); break;
-    }
+    unschedule(kPourTimers[step].streamOn);
 }
 
 void Garden_PH2::startPouring(int step)
