@@ -13,6 +13,10 @@ namespace {
 
 // 16-bit indices reach 65536 vertices: 16384 quads per flush at most.
 constexpr size_t kMaxQuadsPerFlush = 16384;
+// Vertex buffers taken in turn, one per flush, so the driver has finished with a buffer's last
+// draw before it is written again; each keeps its storage and grows only when a flush needs more.
+constexpr int kVertexBuffers = 4;
+constexpr size_t kFirstVertexCapacity = 1024;  // quads
 
 const char* kVertexShader = R"(
 attribute vec2 a_position;
@@ -75,9 +79,16 @@ struct Renderer::Impl {
     GLuint program = 0;
     GLint locProjection = -1;
     GLint locSampler = -1;
-    GLuint vbo = 0;
+    GLuint vbos[kVertexBuffers] = {};
+    size_t vboCapacity[kVertexBuffers] = {};  // quads
+    int nextVbo = 0;
     GLuint ibo = 0;
     GLuint white = 0;
+
+    // GL state only the renderer sets, remembered across flushes so that each flush and frame
+    // sends only what changed. Reset whenever the context is (re)made.
+    float projectionW = 0, projectionH = 0;  // 0: not uploaded
+    BlendFunc blendState{~0u, ~0u};
 
     std::vector<Quad> quads;
     std::vector<Batch> batches;
@@ -91,13 +102,40 @@ struct Renderer::Impl {
     void applyTarget(const Target& t) {
         glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
         glViewport(0, 0, t.viewportW, t.viewportH);
+        if (t.orthoW == projectionW && t.orthoH == projectionH) return;
         // Orthographic: 0..w -> -1..1, 0..h -> -1..1, column-major.
         const float m[16] = {2.0f / t.orthoW, 0, 0, 0,
                              0, 2.0f / t.orthoH, 0, 0,
                              0, 0, -1, 0,
                              -1, -1, 0, 1};
-        glUseProgram(program);
         glUniformMatrix4fv(locProjection, 1, GL_FALSE, m);
+        projectionW = t.orthoW;
+        projectionH = t.orthoH;
+    }
+
+    // Copies the queued quads into the next buffer of the ring, growing it when they do not fit,
+    // and points the attributes at it.
+    void upload() {
+        const int k = nextVbo;
+        nextVbo = (nextVbo + 1) % kVertexBuffers;
+        glBindBuffer(GL_ARRAY_BUFFER, vbos[k]);
+        if (vboCapacity[k] < quads.size()) {
+            size_t capacity = vboCapacity[k] ? vboCapacity[k] : kFirstVertexCapacity;
+            while (capacity < quads.size()) capacity *= 2;
+            if (capacity > kMaxQuadsPerFlush) capacity = kMaxQuadsPerFlush;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(Quad)), nullptr,
+                         GL_DYNAMIC_DRAW);
+            vboCapacity[k] = capacity;
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads.size() * sizeof(Quad)),
+                        quads.data());
+        const GLsizei stride = sizeof(Vertex);
+        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, r)));
+        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
     }
 
     void queue(Texture2D* texture, BlendFunc blend, size_t count) {
@@ -171,10 +209,10 @@ bool Renderer::initGL() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &s.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuadsPerFlush * sizeof(Quad)), nullptr,
-                 GL_STREAM_DRAW);
+    // Vertex storage comes with the first flush that needs it.
+    glGenBuffers(kVertexBuffers, s.vbos);
+    for (size_t& c : s.vboCapacity) c = 0;
+    s.nextVbo = 0;
 
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
     glGenTextures(1, &s.white);
@@ -193,11 +231,18 @@ bool Renderer::initGL() {
     glClearColor(0, 0, 0, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    s.blendState = BlendFunc::ALPHA_PREMULTIPLIED;
+    // Nothing else uses another program, unit or attribute set: set once for the context.
+    glUseProgram(s.program);
+    glUniform1i(s.locSampler, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kColor);
+    glEnableVertexAttribArray(kTexCoord);
 
     s.available = true;
     ++generation_;
-    glUseProgram(s.program);
-    glUniform1i(s.locSampler, 0);
+    s.projectionW = s.projectionH = 0;
     s.applyTarget(s.screen);
     return true;
 }
@@ -207,12 +252,16 @@ void Renderer::shutdownGL(bool deleteObjects) {
     if (s.available && deleteObjects) {
         flush();
         glDeleteProgram(s.program);
-        glDeleteBuffers(1, &s.vbo);
+        glDeleteBuffers(kVertexBuffers, s.vbos);
         glDeleteBuffers(1, &s.ibo);
         glDeleteTextures(1, &s.white);
     }
     s.program = 0;
-    s.vbo = s.ibo = s.white = 0;
+    for (int k = 0; k < kVertexBuffers; ++k) {
+        s.vbos[k] = 0;
+        s.vboCapacity[k] = 0;
+    }
+    s.ibo = s.white = 0;
     s.quads.clear();
     s.batches.clear();
     s.targets.clear();
@@ -263,29 +312,10 @@ void Renderer::flush() {
         s.batches.clear();
         return;
     }
-    glUseProgram(s.program);
-    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-    // Orphan the old storage so the driver need not wait for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuadsPerFlush * sizeof(Quad)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(s.quads.size() * sizeof(Quad)),
-                    s.quads.data());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-    glEnableVertexAttribArray(kPosition);
-    glEnableVertexAttribArray(kColor);
-    glEnableVertexAttribArray(kTexCoord);
-    const GLsizei stride = sizeof(Vertex);
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_BLEND);
+    s.upload();
 
+    // Texture bindings change outside the renderer (uploads), so each flush binds its first one.
     GLuint boundTexture = ~0u;
-    BlendFunc boundBlend(~0u, ~0u);
     for (const Impl::Batch& b : s.batches) {
         GLuint name = b.texture ? b.texture->glName() : 0;
         if (name == 0) name = s.white;
@@ -293,9 +323,9 @@ void Renderer::flush() {
             glBindTexture(GL_TEXTURE_2D, name);
             boundTexture = name;
         }
-        if (b.blend != boundBlend) {
+        if (b.blend != s.blendState) {
             glBlendFunc(b.blend.src, b.blend.dst);
-            boundBlend = b.blend;
+            s.blendState = b.blend;
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(uint16_t)));
