@@ -2,25 +2,30 @@
 # The engine beside SDL2's own batched 2D renderer on one workload: N textured 32 x 32 sprites
 # moved and rotated every frame, each frame finished with glFinish.
 #
-#   bench/vs_peer.sh [-r RUNS] [-f FRAMES] [-p PEER_SOURCE] [N ...]   (default N: 100 1000 10000)
+#   bench/vs_peer.sh [-r RUNS] [-f FRAMES] [-t THREADS] [-p PEER_SOURCE] [N ...]
+#                                                      (default: 5 runs, 300 frames, N 100 1000 10000)
 #
 # Builds the bench preset's sprites_vs_peer and the peer (into build/bench, never into the
 # source tree), then runs engine and peer alternately RUNS times for every N, and prints the median
-# of each one's mean ms a frame, their ratio and the spread (min - max) of the runs. The machine
-# may be busy: only ratios from one run compare. The peer's source is looked for in
-# ../shared/bench/sdl_peer.c beside the repository (or its worktree folder) unless -p names it.
+# of each one's mean ms a frame, their ratio, the median and spread of the ratios of the runs taken
+# back to back, and the spread (min - max) of the runs. The machine may be busy: only ratios from
+# one run compare. -t sets LP_NUM_THREADS (Mesa's rasteriser threads) for both alike; without it
+# the driver takes one per core. The peer's source is looked for in ../shared/bench/sdl_peer.c
+# beside the repository (or its worktree folder) unless -p names it.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs=5
 frames=300
 peer_src=""
-while getopts "r:f:p:" opt; do
+threads=""
+while getopts "r:f:t:p:" opt; do
     case "$opt" in
         r) runs="$OPTARG" ;;
         f) frames="$OPTARG" ;;
+        t) threads="$OPTARG" ;;
         p) peer_src="$OPTARG" ;;
-        *) echo "usage: $0 [-r RUNS] [-f FRAMES] [-p PEER_SOURCE] [N ...]" >&2; exit 2 ;;
+        *) echo "usage: $0 [-r RUNS] [-f FRAMES] [-t THREADS] [-p PEER_SOURCE] [N ...]" >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -38,6 +43,7 @@ if [ -z "$peer_src" ] || [ ! -f "$peer_src" ]; then
 fi
 
 export SDL_VIDEODRIVER=offscreen
+if [ -n "$threads" ]; then export LP_NUM_THREADS="$threads"; fi
 build="$root/build/bench"
 [ -f "$build/CMakeCache.txt" ] || cmake --preset bench -S "$root" >/dev/null
 cmake --build "$build" --target sprites_vs_peer -- -j6 >/dev/null
@@ -48,7 +54,7 @@ cc -O2 "$peer_src" $(pkg-config --cflags --libs sdl2 glesv2) -lm -o "$peer"
 
 ms() { sed -n 's/.*ms_per_frame=\([0-9.]*\).*/\1/p'; }
 
-declare -A got
+declare -A got last
 for ((r = 0; r < runs; ++r)); do
     for n in "${sizes[@]}"; do
         # Alternate which goes first so neither always meets the same moment of the machine.
@@ -57,20 +63,25 @@ for ((r = 0; r < runs; ++r)); do
             if [ "$who" = engine ]; then v=$("$engine" "$n" "$frames" 2 | ms)
             else v=$("$peer" "$n" "$frames" 2 | ms); fi
             got[$who,$n]="${got[$who,$n]:-} $v"
+            last[$who]="$v"
         done
+        got[pair,$n]="${got[pair,$n]:-} $(awk -v e="${last[engine]}" -v p="${last[peer]}" 'BEGIN {printf "%.3f", e / p}')"
     done
 done
 
 median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 spread() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk 'NR==1{lo=$1} {hi=$1} END {printf "%s-%s", lo, hi}'; }
 
-echo "runs=$runs frames=$frames load=$(cut -d' ' -f1-3 /proc/loadavg)"
-printf "| %8s | %10s | %10s | %6s | %17s | %17s |\n" sprites "engine ms" "peer ms" ratio "engine spread" "peer spread"
-printf "|%s|%s|%s|%s|%s|%s|\n" ---------- ------------ ------------ -------- ------------------- -------------------
+echo "runs=$runs frames=$frames threads=${threads:-driver} load=$(cut -d' ' -f1-3 /proc/loadavg)"
+printf "| %8s | %10s | %10s | %6s | %20s | %17s | %17s |\n" sprites "engine ms" "peer ms" ratio \
+    "paired ratio (range)" "engine spread" "peer spread"
+printf "|%s|%s|%s|%s|%s|%s|%s|\n" ---------- ------------ ------------ -------- ---------------------- \
+    ------------------- -------------------
 for n in "${sizes[@]}"; do
     e=$(echo "${got[engine,$n]}" | median)
     p=$(echo "${got[peer,$n]}" | median)
     ratio=$(awk -v e="$e" -v p="$p" 'BEGIN {printf "%.2f", e / p}')
-    printf "| %8s | %10s | %10s | %6s | %17s | %17s |\n" "$n" "$e" "$p" "$ratio" \
+    paired="$(echo "${got[pair,$n]}" | median) ($(echo "${got[pair,$n]}" | spread))"
+    printf "| %8s | %10s | %10s | %6s | %20s | %17s | %17s |\n" "$n" "$e" "$p" "$ratio" "$paired" \
         "$(echo "${got[engine,$n]}" | spread)" "$(echo "${got[peer,$n]}" | spread)"
 done
