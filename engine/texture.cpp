@@ -203,6 +203,8 @@ Size Texture2D::contentSize() const {
 }
 
 void Texture2D::upload(const uint8_t* pixels) {
+    opaque_ = pixels != nullptr;
+    for (size_t i = 3; opaque_ && i < bytes(); i += 4) opaque_ = pixels[i] == 255;
     if (!Renderer::get().available()) {
         glName_ = 0;
         return;
