@@ -120,14 +120,13 @@ int treeAt(Art& a, Pt base, Pt crown, double rx, double ry, double trunk, Rgb le
   a.shape(taper(fork, fork + Pt{rx * 0.4, ry * 0.42}, trunk * 0.2, trunk * 0.1), bark).softInk();
   int c = S(a, blob(crown, rx, ry, lobes, 0.09, 0.3), leaves).solid();
   // Clumps of leaves: lit ones towards the top left, little curls of shade towards the bottom right.
-  const double lw = std::max(1.5, std::min(rx, ry) * 0.035);
   for (int i = 0; i < 3; ++i) {
     Pt q = crown + Pt{rx * (-0.42 + 0.3 * i), ry * (0.42 - 0.12 * i - 0.2 * (i == 2))};
     a.flat(ellipse(q, rx * 0.24, ry * 0.16, 0.3), lightOf(leaves)).alpha(0.5).clip(c);
   }
-  for (int i = 0; i < 4; ++i) {
-    Pt q = crown + Pt{rx * (0.55 * std::cos(-0.3 - i * 0.55)), ry * (0.62 * std::sin(-0.3 - i * 0.55))};
-    a.line(arc(q, rx * 0.12, ry * 0.08, kPi * 1.15, kPi * 1.85), lw, shadeOf(leaves), false).clip(c);
+  for (int i = 0; i < 3; ++i) {
+    Pt q = crown + Pt{rx * (0.55 * std::cos(-0.35 - i * 0.7)), ry * (0.6 * std::sin(-0.35 - i * 0.7))};
+    a.flat(ellipse(q, rx * 0.2, ry * 0.12, 0.4 - i * 0.3), shadeOf(leaves)).alpha(0.35).clip(c);
   }
   return c;
 }
@@ -221,7 +220,14 @@ void blossoms(Art& a, int clipTo, double x0, double x1, std::function<double(dou
     double x = x0 + (x1 - x0) * (i + 0.2 + 0.6 * rnd(i, salt)) / count;
     Pt c{x, y(x) - r * (0.5 + 1.5 * rnd(i, salt + 3))};
     size_t first = a.pieces.size();
-    flowerHead(a, 4, c, r * (0.85 + 0.3 * rnd(i, salt + 5)), colours[(i + salt) % 5]);
+    double rr = r * (0.85 + 0.3 * rnd(i, salt + 5));
+    if (rr < 7) {
+      // Far away: a dot of petals, no outline.
+      for (int k = 0; k < 5; ++k) a.flat(circle(polar(c, rr * 0.55, kPi / 2 + 2 * kPi * k / 5), rr * 0.5), colours[(i + salt) % 5]);
+      a.flat(circle(c, rr * 0.35), pal::yellow);
+    } else {
+      flowerHead(a, 4, c, rr, colours[(i + salt) % 5]);
+    }
     if (clipTo >= 0) a.clipSince(first, clipTo);
   }
 }
@@ -604,7 +610,6 @@ void drawSoilRow(Art& a) {
     Pt c{-w + a.W * rnd(i, 40 + k), -h * 0.75 + h * 1.45 * rnd(i, 50 + k)};
     a.flat(ellipse(c, 9 + 5 * rnd(i, 60 + k), 4 + 2 * rnd(i, 70 + k), 0.2), shadeOf(soilC)).alpha(0.55).clip(row);
   }
-  for (int i = 0; i < 7; ++i) P(a, circle({-w + a.W * rnd(i, 80 + k), -h * 0.5 + h * rnd(i, 90 + k)}, 3.5), soft(pal::steel)).clip(row);
 }
 
 void drawShadow(Art& a) {
@@ -1000,6 +1005,8 @@ void drawBoardFence(Art& a) {
 void drawBinBack(Art& a) {
   const double A = a.A, B = a.B;
   const Rgb c = soft(pal::bark), post = shadeOf(soft(pal::bark));
+  // The inside of the box shows dark between the slats.
+  a.flat(rect(-A * 0.92, -B * 0.62, A * 0.92, B * 0.64), shadeOf(shadeOf(soft(pal::soil))));
   for (int i = 0; i < 4; ++i) {
     double y = -B * 0.62 + i * B * 0.42;
     S(a, rrect(-A * 0.92, y, A * 0.92, y + B * 0.32, 5), i % 2 ? c : mix(c, soft(pal::wood), 0.4));
@@ -1012,9 +1019,12 @@ void drawBinFront(Art& a) {
   const double A = a.A, B = a.B;
   Place at{{533, 232}};
   const Rgb c = mix(soft(pal::wood), soft(pal::bark), 0.3);
-  const double top = at(0, 198).y;
-  S(a, rrect(-A * 0.96, -B, A * 0.96, -B + (top + B) * 0.5, 4), c);
-  S(a, rrect(-A * 0.96, -B + (top + B) * 0.5 - 2, A * 0.96, top, 4), mix(c, soft(pal::wood), 0.4));
+  const double top = at(0, 190).y;
+  // Open in the middle, where heap piece 4 lies and bug 1 comes out.
+  for (const auto& span : {std::pair<double, double>{-A * 0.96, at(500, 0).x}, std::pair<double, double>{at(652, 0).x, A * 0.96}}) {
+    S(a, rrect(span.first, -B, span.second, -B + (top + B) * 0.5, 4), c);
+    S(a, rrect(span.first, -B + (top + B) * 0.5 - 2, span.second, top, 4), mix(c, soft(pal::wood), 0.4));
+  }
   for (int s = -1; s <= 1; s += 2) S(a, rrect(s * A - 10 - 4 * s, -B, s * A + 10 - 4 * s, at(0, 238).y, 8), shadeOf(c));
 }
 
@@ -1059,18 +1069,26 @@ void drawSunflower(Art& a) {
   a.pieces.back().solid = true;
 }
 
-// Greenery hanging into the top corners of level 5; the leaf that falls hangs in the gap in the
-// middle of the left one (at (5, -21) of this picture), so the middle stays clear below y 10.
+// Greenery hanging into the top corners of level 5: it hangs from the top edge (this picture's
+// upper half lies above the screen). The leaf that falls hangs in the gap in the middle of the
+// left one (at (5, -21) of this picture), so the middle stays clear below y 10.
 void drawHangingBush(Art& a) {
   const double A = a.A, B = a.B;
-  const Rgb c = soft(pal::leaf), c2 = mix(soft(pal::pine), soft(pal::leaf), 0.45);
-  auto top = profile({{-A, 14}, {-A * 0.4, 22}, {-A * 0.3, 34}, {A * 0.35, 34}, {A * 0.45, 22}, {A, 14}});
-  S(a, scallops(-A, A, B, top, 44, -10), c2);
-  for (int s = -1; s <= 1; s += 2) {
-    Pt cl{s * A * 0.68, -B * 0.12};
-    S(a, blob(cl, A * 0.3, B * 0.62, 7, 0.12, s), s < 0 ? c : c2);
-    sleaf(a, cl + Pt{-s * 10.0, -B * 0.4}, cl + Pt{-s * 30.0, -B * 0.92}, 18, soft(pal::lime));
-    sleaf(a, cl + Pt{s * 14.0, -B * 0.45}, cl + Pt{s * 24.0, -B * 0.95}, 16, c);
+  const Rgb c = soft(pal::leaf), c2 = mix(soft(pal::pine), soft(pal::leaf), 0.45), c3 = soft(pal::lime);
+  S(a, scallops(-A, A, B, profile({{-A, 22}, {A, 22}}), 40, -12), c2);
+  // Strands of ivy, longest at the outer side, none in the middle gap.
+  const double xs[] = {-A * 0.92, -A * 0.72, -A * 0.5, A * 0.5, A * 0.7, A * 0.9};
+  for (int i = 0; i < 6; ++i) {
+    double len = B * (i == 0 || i == 5 ? 1.45 : i == 2 || i == 3 ? 0.95 : 1.2) + 6 * rnd(i, 51);
+    Pt top{xs[i], B * 0.35}, end{xs[i] + (i < 3 ? -6 : 6), B * 0.35 - len};
+    Poly path = smoothOpen({top, lerp(top, end, 0.5) + Pt{(i % 2 ? 5.0 : -5.0), 0}, end});
+    a.line(path, 3, soft(pal::pine)).softInk();
+    for (int l = 1; l <= 4; ++l) {
+      Pt p = path[std::min(path.size() - 1, path.size() * l / 5)];
+      double sd = (l + i) % 2 ? 1 : -1;
+      sleaf(a, p, p + Pt{sd * 15, -7}, 11, l % 2 ? c : c3, false);
+    }
+    sleaf(a, end + Pt{0, 4}, end + Pt{0, -16}, 13, c);
   }
 }
 
