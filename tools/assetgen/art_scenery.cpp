@@ -215,7 +215,8 @@ void flowerPlant(Art& a, int kind, Pt base, Pt head, double r, Rgb petals, Rgb s
 
 // Little blossoms strewn over a bush.
 void blossoms(Art& a, int clipTo, double x0, double x1, std::function<double(double)> y, double r, int count, int salt) {
-  const Rgb colours[] = {soft(pal::pink), soft(pal::yellow), pal::white, soft(pal::lilac), soft(pal::red)};
+  auto bright = [](Rgb c) { return mix(c, soft(c), 0.4); };
+  const Rgb colours[] = {bright(pal::pink), bright(pal::yellow), pal::white, bright(pal::lilac), bright(pal::red)};
   for (int i = 0; i < count; ++i) {
     double x = x0 + (x1 - x0) * (i + 0.2 + 0.6 * rnd(i, salt)) / count;
     Pt c{x, y(x) - r * (0.5 + 1.5 * rnd(i, salt + 3))};
@@ -512,15 +513,20 @@ void drawTitleFarm(Art& a) {
 // The bushes along the bottom of the garden (centre (512, -680)); flower 5 stands in front.
 void drawTitleFrontBush(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
-  const Rgb back = mix(soft(pal::pine), soft(pal::leaf), 0.5), front = soft(pal::leaf);
+  const Rgb back = mix(soft(pal::pine), soft(pal::leaf), 0.5), front = soft(pal::leaf), light = mix(front, soft(pal::lime), 0.4);
   auto backTop = profile({{-w, h * 0.45}, {-w * 0.5, h * 0.62}, {0, h * 0.48}, {w * 0.5, h * 0.66}, {w, h * 0.5}});
   S(a, scallops(-w - 4, w + 4, -h - 4, backTop, 110, 22), back);
-  auto frontTop = profile({{-w, h * 0.15}, {-w * 0.6, h * 0.3}, {-w * 0.1, h * 0.12}, {w * 0.4, h * 0.32}, {w, h * 0.18}});
-  int f = S(a, scallops(-w - 4, w + 4, -h - 4, frontTop, 88, 20), front);
-  blossoms(a, f, -w, w, [&](double x) { return frontTop(x) + 12; }, 8, 16, 6);
-  auto lowTop = profile({{-w, -h * 0.3}, {-w * 0.3, -h * 0.15}, {w * 0.2, -h * 0.35}, {w, -h * 0.2}});
-  int l = S(a, scallops(-w - 4, w + 4, -h - 4, lowTop, 130, 26), mix(front, soft(pal::lime), 0.35));
-  blossoms(a, l, -w, w, [&](double x) { return lowTop(x) + 4; }, 9, 9, 7);
+  // Round bushes side by side, each of a few puffs, some with flowers.
+  for (int i = 0; i < 7; ++i) {
+    double x = -w + 40 + (a.W - 80) * i / 6.0 + 20 * (rnd(i, 61) - 0.5);
+    double r = 58 + 16 * rnd(i, 62), top = h * (0.12 + 0.3 * rnd(i, 63));
+    Pt c{x, top - r};
+    Poly bush = puffs({c + Pt{-r * 0.75, -r * 0.35}, c, c + Pt{r * 0.75, -r * 0.3}, c + Pt{0, -r * 0.8}},
+                      {r * 0.7, r, r * 0.72, r * 0.9});
+    int b = S(a, bush, i % 2 ? light : front);
+    a.flat(ellipse(c + Pt{-r * 0.3, r * 0.45}, r * 0.35, r * 0.2, 0.3), lightOf(i % 2 ? light : front)).alpha(0.5).clip(b);
+    if (i % 3 != 1) blossoms(a, b, x - r * 0.8, x + r * 0.8, [&](double xx) { return top - 6 - std::abs(xx - x) * 0.25; }, 8, 4, 70 + i);
+  }
 }
 
 // The green underside of the title's cloud garden: leafy lumps and a few short vines with
@@ -694,8 +700,9 @@ void drawPotBush(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   Place at{{512, 95}};
   auto top = profile({at(0, 160), at(150, 172), at(290, 140), at(345, 64), at(510, 50), at(675, 62), at(735, 96),
-                      at(785, 36), at(960, 30), at(1000, 120), at(1024, 140)});
-  auto backTop = [&](double x) { return top(x) + 14; };
+                      at(790, 14), at(955, 12), at(1000, 120), at(1024, 140)});
+  // The back layer stays low over the jar too.
+  auto backTop = [&](double x) { double X = x + 512; return top(x) + (X > 770 && X < 975 ? 0 : 14); };
   S(a, scallops(-w - 4, w + 4, -h - 4, backTop, 80, 16), mix(soft(pal::pine), soft(pal::leaf), 0.5));
   int f = S(a, scallops(-w - 4, w + 4, -h - 4, top, 70, 16), soft(pal::leaf));
   blossoms(a, f, -w, at(330, 0).x, [&](double x) { return top(x) + 10; }, 8, 6, 12);
@@ -1044,8 +1051,8 @@ void drawGate(Art& a) {
 void drawCompostFlowerBush(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   Place at{{512, 100}};
-  auto top = profile({at(0, 158), at(150, 164), at(300, 146), at(390, 118), at(450, 92), at(575, 76), at(600, 56), at(760, 54),
-                      at(852, 58), at(885, 116), at(950, 146), at(1024, 156)});
+  auto top = profile({at(0, 158), at(150, 164), at(300, 146), at(390, 118), at(450, 92), at(575, 70), at(600, 50), at(760, 48),
+                      at(852, 56), at(885, 116), at(950, 146), at(1024, 156)});
   int f = S(a, scallops(-w - 4, w + 4, -h - 4, top, 64, 13), mix(soft(pal::leaf), soft(pal::lime), 0.3));
   blossoms(a, f, -w, at(420, 0).x, [&](double x) { return top(x) + 8; }, 9, 9, 21);
   blossoms(a, f, at(880, 0).x, w, [&](double x) { return top(x) + 8; }, 9, 3, 22);
@@ -1338,7 +1345,7 @@ void drawWorkbench(Art& a) {
   Place at{{511, 447}};
   const Rgb wood = soft(pal::wood), peg = mix(pal::sand, pal::cream, 0.35);
   const double benchTop = at(0, 392).y, benchBottom = at(0, 362).y;
-  int board = S(a, rrect(at(268, 0).x, benchTop - 4, A, B, 10), peg);
+  int board = S(a, rrect(at(274, 0).x, benchTop - 4, A, B, 10), peg);
   for (int i = 0; i < 24; ++i)
     for (int j = 0; j < 6; ++j) a.flat(circle({at(290, 0).x + i * 26.0, benchTop + 20 + j * 28.0}, 2.5), shadeOf(peg)).clip(board);
   for (int s = -1; s <= 1; s += 2) S(a, rect(s * A * 0.92 - 12, -B, s * A * 0.92 + 12, benchBottom), shadeOf(wood));
