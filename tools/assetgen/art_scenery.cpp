@@ -85,7 +85,7 @@ Poly scallops(double x0, double x1, double base, const std::function<double(doub
 }
 
 // Sky bands from `low` at y0 to `top` at y1: each band runs to the top, so no seams show.
-void sky(Art& a, double x0, double y0, double x1, double y1, Rgb low, Rgb top, int n = 8) {
+void sky(Art& a, double x0, double y0, double x1, double y1, Rgb low, Rgb top, int n = 14) {
   for (int i = 0; i < n; ++i) a.flat(rect(x0, y0 + (y1 - y0) * i / n, x1, y1), mix(low, top, i / (n - 1.0)));
 }
 
@@ -100,7 +100,13 @@ void tufts(Art& a, double x0, double x1, double y0, double y1, Rgb c, int count,
 
 // A far line of trees and hedges: one soft silhouette with round tops.
 void treeLine(Art& a, double x0, double x1, double base, const std::function<double(double)>& top, Rgb c, int salt) {
-  P(a, scallops(x0, x1, base, [&](double x) { return top(x) + 10 * std::sin(x * 0.05 + salt); }, 58, 22), c);
+  // Where the line ends inside the picture it comes down round, not in a straight cut.
+  auto ramp = [&](double x) {
+    double d = std::min(x0 > -a.W / 2 ? x - x0 : 1e9, x1 < a.W / 2 ? x1 - x : 1e9);
+    double t = std::clamp(d / 70.0, 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+  };
+  P(a, scallops(x0, x1, base, [&](double x) { return base + (top(x) + 10 * std::sin(x * 0.05 + salt) - base) * ramp(x); }, 58, 22), c);
 }
 
 // A picture-book cloud inside the half extents w x h, flat-ish at the bottom.
@@ -371,7 +377,10 @@ void drawTree(Art& a) {
     Pt c{0, B * 0.2};
     int crown = treeAt(a, {0, -B}, c, A * 0.97, B * 0.77, 92, k == "big1" ? leafC : dark, bark, 10);
     if (k == "big2") fruitOn(a, crown, c, A * 0.88, B * 0.7, 16, soft(pal::red), 12, 9);
-    else blossoms(a, crown, -A * 0.7, A * 0.7, [&](double x) { return c.y + B * 0.5 - std::abs(x) * 0.6; }, 13, 9, 4);
+    else {
+      blossoms(a, crown, -A * 0.75, A * 0.7, [&](double x) { return c.y + B * (0.42 + 0.18 * std::sin(x * 0.04)); }, 13, 5, 4);
+      blossoms(a, crown, -A * 0.7, A * 0.75, [&](double x) { return c.y + B * (0.05 + 0.2 * std::cos(x * 0.05)); }, 13, 5, 5);
+    }
   } else if (k == "web") {
     // Level 10's tree: the web hangs in front of its crown, which is dark enough for white silk.
     Pt c{0, B * 0.38};
@@ -449,7 +458,7 @@ void drawTitleSky(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   Place at{{512, 0}};
   a.flat(rect(-w, -h, w, h), pal::skyLow);
-  sky(a, -w, -330, w, h, pal::skyLow, mix(pal::skyTop, pal::sky, 0.35), 10);
+  sky(a, -w, -330, w, h, pal::skyLow, mix(pal::skyTop, pal::sky, 0.35), 20);
   // Birds high up.
   for (int i = 0; i < 3; ++i) {
     Pt b = at(640 + 70 * i, 590 + 35 * (i % 2));
@@ -581,9 +590,9 @@ void drawTitleSprigs(Art& a) {
 void drawGrowSky(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   Place at{{512, 609}};
-  sky(a, -w, at(0, 470).y, w, h, pal::skyLow, pal::skyTop, 9);
+  sky(a, -w, at(0, 470).y, w, h, pal::skyLow, pal::skyTop);
   P(a, ridge(-w, w, at(0, 300).y, {at(0, 566), at(260, 588), at(520, 560), at(780, 590), at(1024, 572)}), pal::hillFar);
-  treeLine(a, at(430, 0).x, at(720, 0).x, at(0, 540).y, profile({at(430, 562), at(560, 590), at(720, 566)}),
+  treeLine(a, at(430, 0).x, at(720, 0).x, at(0, 540).y, profile({at(430, 540), at(470, 566), at(560, 590), at(680, 570), at(720, 542)}),
            mix(soft(pal::pine), pal::hillFar, 0.35), 1);
   int g = S(a, ridge(-w - 4, w + 4, -h - 4, {at(0, 150), at(300, 158), at(700, 150), at(1024, 156)}), pal::meadow);
   size_t first = a.pieces.size();
@@ -629,9 +638,9 @@ void dayOrNight(Art& a, bool night) {
   const double w = a.W / 2, h = a.H / 2;
   auto n = [&](Rgb c) { return night ? mix(c, pal::navy, 0.62) : c; };
   if (night)
-    sky(a, -w, -h, w, h, mix(pal::navy, pal::purple, 0.25), mix(pal::navy, pal::charcoal, 0.45), 9);
+    sky(a, -w, -h, w, h, mix(pal::navy, pal::purple, 0.25), mix(pal::navy, pal::charcoal, 0.45));
   else
-    sky(a, -w, -h, w, h, pal::skyLow, pal::skyTop, 9);
+    sky(a, -w, -h, w, h, pal::skyLow, pal::skyTop);
   if (night)
     for (int i = 0; i < 34; ++i) {
       Pt c{-w + a.W * rnd(i, 3), -h * 0.3 + h * 1.28 * rnd(i, 4)};
@@ -640,9 +649,9 @@ void dayOrNight(Art& a, bool night) {
       else a.flat(circle(c, r * 0.6), mix(pal::butter, pal::white, 0.5)).alpha(0.8);
     }
   P(a, ridge(-w, w, -h, {{-w * 0.7, -h * 0.5}, {-w * 0.1, -h * 0.43}, {w * 0.5, -h * 0.55}, {w, -h * 0.46}}), n(pal::hillFar));
-  treeLine(a, -w * 0.95, -w * 0.35, -h * 0.6, profile({{-w, -h * 0.44}, {-w * 0.6, -h * 0.36}, {-w * 0.35, -h * 0.46}}),
+  treeLine(a, -w * 0.95, -w * 0.35, -h, profile({{-w, -h * 0.44}, {-w * 0.6, -h * 0.36}, {-w * 0.42, -h * 0.44}, {-w * 0.35, -h * 0.56}}),
            n(mix(soft(pal::pine), pal::hillFar, 0.3)), 2);
-  treeLine(a, w * 0.4, w, -h * 0.6, profile({{w * 0.4, -h * 0.48}, {w * 0.75, -h * 0.38}, {w, -h * 0.42}}),
+  treeLine(a, w * 0.4, w, -h, profile({{w * 0.4, -h * 0.58}, {w * 0.48, -h * 0.46}, {w * 0.75, -h * 0.38}, {w, -h * 0.42}}),
            n(mix(soft(pal::pine), pal::hillFar, 0.3)), 3);
   P(a, ridge(-w, w, -h, {{-w * 0.5, -h * 0.7}, {w * 0.2, -h * 0.76}, {w * 0.8, -h * 0.68}}), n(pal::meadow));
 }
@@ -654,7 +663,7 @@ void drawNightSky(Art& a) { dayOrNight(a, true); }
 // in the middle, so its leaves, bugs and berries stand out.
 void drawBlurredGarden(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
-  sky(a, -w, -h * 0.2, w, h, mix(pal::skyLow, pal::cream, 0.3), mix(pal::skyTop, pal::skyLow, 0.3), 7);
+  sky(a, -w, -h * 0.2, w, h, mix(pal::skyLow, pal::cream, 0.3), mix(pal::skyTop, pal::skyLow, 0.3));
   auto hazy = [&](const Poly& p, Rgb c) {
     Box b = bounds(p);
     a.flat(scaled(p, 1.05, 1.05, {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}), c).alpha(0.45);
@@ -862,7 +871,7 @@ void drawWindowView(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   int view = a.flat(rect(-w + 8, -h, w, h - 14), pal::skyLow);
   size_t first = a.pieces.size();
-  sky(a, -w, -h, w, h, pal::skyLow, pal::skyTop, 6);
+  sky(a, -w, -h, w, h, pal::skyLow, pal::skyTop);
   P(a, circle({w * 0.55, h * 0.55}, 18), soft(pal::sun));
   {
     a.shape(cloudShape({-w * 0.35, h * 0.55}, 40, 20), pal::white).softInk();
@@ -975,7 +984,7 @@ void drawPortrait(Art& a) {
 void drawCompostSky(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   Place at{{512, 548}};
-  sky(a, -w, -h, w, h, pal::skyLow, pal::skyTop, 8);
+  sky(a, -w, -h, w, h, pal::skyLow, pal::skyTop);
   a.shape(cloudShape(at(330, 700), 70, 32), pal::white).softInk();
   a.shape(cloudShape(at(700, 660), 55, 26), pal::white).softInk();
   P(a, ridge(-w, w, -h, {at(0, 452), at(250, 470), at(520, 446), at(800, 468), at(1024, 452)}), pal::hillFar);
@@ -1104,12 +1113,12 @@ void drawHangingBush(Art& a) {
 void drawFieldGarden(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   Place at{{512, 384}};
-  sky(a, -w, at(0, 380).y, w, h, pal::skyLow, pal::skyTop, 8);
+  sky(a, -w, at(0, 380).y, w, h, pal::skyLow, pal::skyTop);
   a.shape(cloudShape(at(190, 690), 70, 30), pal::white).softInk();
   a.shape(cloudShape(at(850, 650), 60, 26), pal::white).softInk();
   P(a, ridge(-w, w, -h, {at(0, 470), at(230, 494), at(520, 468), at(790, 492), at(1024, 474)}), pal::hillFar);
-  treeLine(a, -w, at(300, 0).x, at(0, 440).y, profile({at(0, 520), at(150, 540), at(300, 500)}), mix(soft(pal::pine), pal::hillFar, 0.25), 6);
-  treeLine(a, at(740, 0).x, w, at(0, 440).y, profile({at(740, 500), at(900, 536), at(1024, 520)}), mix(soft(pal::leaf), pal::hillFar, 0.25), 7);
+  treeLine(a, -w, at(300, 0).x, at(0, 440).y, profile({at(0, 520), at(150, 540), at(250, 506), at(300, 446)}), mix(soft(pal::pine), pal::hillFar, 0.25), 6);
+  treeLine(a, at(740, 0).x, w, at(0, 440).y, profile({at(740, 446), at(790, 504), at(900, 536), at(1024, 520)}), mix(soft(pal::leaf), pal::hillFar, 0.25), 7);
   int g = S(a, ridge(-w - 4, w + 4, -h - 4, {at(0, 452), at(300, 446), at(700, 454), at(1024, 448)}), pal::grass);
   size_t first = a.pieces.size();
   a.flat(ellipse(at(512, 300), 420, 150), lightOf(pal::grass)).alpha(0.3);
@@ -1177,7 +1186,7 @@ void drawPotRoomWall(Art& a) {
   // The view through the window.
   int view = a.flat(rect(at(300, 0).x, at(0, 466).y, at(724, 0).x, h), pal::skyLow);
   size_t first = a.pieces.size();
-  sky(a, at(300, 0).x, at(0, 560).y, at(724, 0).x, h, pal::skyLow, pal::skyTop, 5);
+  sky(a, at(300, 0).x, at(0, 560).y, at(724, 0).x, h, pal::skyLow, pal::skyTop);
   a.shape(cloudShape(at(420, 720), 50, 22), pal::white).softInk();
   P(a, ridge(at(290, 0).x, at(734, 0).x, at(0, 460).y, {at(300, 540), at(450, 556), at(620, 534), at(724, 546)}), pal::hillFar);
   treeAt(a, at(640, 480), at(640, 555), 38, 42, 12, soft(pal::leaf), soft(pal::bark));
@@ -1230,8 +1239,14 @@ void drawSunbeams(Art& a) {
   const Pt corner{-w, h};
   for (int i = 0; i < 5; ++i) {
     double ang = -0.2 - i * 0.29, half = 0.06 + 0.02 * (i % 2);
-    double len = std::hypot(a.W, a.H) * 1.05;
-    a.flat({corner, polar(corner, len, ang - half), polar(corner, len, ang + half)}, pal::butter).alpha(0.22);
+    // Each beam fades out before the picture's edge, so no straight cut shows.
+    double reach = std::min(a.W / std::cos(ang), a.H / -std::sin(ang)) * 0.92;
+    double l1 = reach * 0.62;
+    a.flat({corner, polar(corner, l1, ang - half), polar(corner, l1, ang + half)}, pal::butter).alpha(0.22);
+    a.flat({polar(corner, l1, ang - half), polar(corner, reach, ang - half * 0.8), polar(corner, reach, ang + half * 0.8),
+            polar(corner, l1, ang + half)},
+           pal::butter)
+        .alpha(0.11);
   }
   a.flat(circle(corner, 120), pal::butter).alpha(0.35);
   a.flat(circle(corner, 60), pal::cream).alpha(0.5);
@@ -1242,7 +1257,7 @@ void drawSunbeams(Art& a) {
 void drawYard(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   Place at{{512, 384}};
-  sky(a, -w, at(0, 380).y, w, h, pal::skyLow, pal::skyTop, 8);
+  sky(a, -w, at(0, 380).y, w, h, pal::skyLow, pal::skyTop);
   a.shape(cloudShape(at(160, 700), 60, 26), pal::white).softInk();
   a.shape(cloudShape(at(900, 660), 52, 22), pal::white).softInk();
   P(a, ridge(-w, w, -h, {at(0, 430), at(300, 452), at(640, 426), at(1024, 446)}), pal::hillFar);
@@ -1271,7 +1286,7 @@ void drawYard(Art& a) {
 
 void drawWebSky(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
-  sky(a, -w, -h, w, h, pal::skyLow, mix(pal::skyTop, pal::sky, 0.4), 8);
+  sky(a, -w, -h, w, h, pal::skyLow, mix(pal::skyTop, pal::sky, 0.4));
   a.shape(cloudShape({-w * 0.72, h * 0.55}, 80, 34), pal::white).softInk();
   a.shape(cloudShape({w * 0.78, h * 0.35}, 64, 28), pal::white).softInk();
 }
@@ -1295,7 +1310,7 @@ void drawWebGround(Art& a) {
 // the middle stands out.
 void drawLeafCloseUp(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
-  sky(a, -w, -h, w, h, mix(pal::skyLow, pal::cream, 0.4), pal::skyLow, 8);
+  sky(a, -w, -h, w, h, mix(pal::skyLow, pal::cream, 0.4), pal::skyLow);
   const Rgb c1 = mix(soft(pal::leaf), pal::skyLow, 0.5), c2 = mix(soft(pal::pine), pal::skyLow, 0.55);
   for (int i = 0; i < 6; ++i) {
     a.flat(blob({-w + 40 + 30 * (i % 2), -h + 100 + i * 120.0}, 110, 90, 7, 0.1, i), i % 2 ? c1 : c2);
