@@ -337,13 +337,18 @@ void drawCloud(Art& a) {
 void drawRainCurtain(Art& a) {
   const double w = a.A, h = a.B;
   const Rgb rain = soft(pal::water);
-  int col = a.flat(rrect(-w * 0.82, -h, w * 0.82, h, w * 0.3), rain).alpha(0.3);
-  a.flat(rrect(-w * 0.6, -h * 0.2, w * 0.6, h, w * 0.25), rain).alpha(0.25).clip(col);
-  for (int i = 0; i < 22; ++i) {
-    double x = -w * 0.7 + w * 1.4 * rnd(i, 11);
-    double y = -h * 0.85 + h * 1.7 * rnd(i, 12);
-    Pt p{x, y};
-    a.line({p + Pt{1.5, 7}, p - Pt{1.5, 7}}, 3, pal::water, false).alpha(0.85);
+  // A faint veil, thinning towards the ground, and the drops falling through it.
+  Poly veil = smooth({{-w * 0.8, h}, {w * 0.8, h}, {w * 0.72, 0}, {w * 0.55, -h * 0.85}, {0, -h * 0.98}, {-w * 0.55, -h * 0.85}, {-w * 0.72, 0}});
+  a.flat(veil, rain).alpha(0.18);
+  a.flat(scaled(veil, 0.7, 0.75, {0, h}), rain).alpha(0.14);
+  for (int i = 0; i < 26; ++i) {
+    double u = rnd(i, 11), v = rnd(i, 12);
+    double spread = 0.75 - 0.25 * v;
+    Pt p{-w * spread + 2 * w * spread * u, h * 0.9 - h * 1.75 * v};
+    if (i % 3 == 0)
+      a.shape(teardrop(p + Pt{0, 11}, p, 5.5), mix(pal::water, pal::white, 0.2)).ink(mix(pal::blue, pal::water, 0.3));
+    else
+      a.line({p + Pt{1.2, 8}, p - Pt{1.2, 8}}, 3, pal::water, false).alpha(0.8);
   }
 }
 
