@@ -954,14 +954,15 @@ void drawDiningTable(Art& a) {
 }
 
 // A wall picture of one of the guests; tapping it seats that guest at the table. Guest 1 has
-// horns and shirt 1 (arg 1) or shirt 2 (arg 2); guest 2 (arg 3) has none. The colours follow
-// the guests' pictures.
+// horns and shirt 1 (arg 1) or shirt 2 (arg 2); guest 2 (arg 3) has none. The face and shirt
+// colours are those of the guests' own pictures (EATING_char1_face, _shirt1, _shirt2 and
+// EATING_char2_face, _shirt2): change them here with those.
 void drawPortrait(Art& a) {
   const double A = a.A, B = a.B;
   const int k = std::clamp(a.argInt(1), 1, 3);
   const Rgb frame = a.fill(pal::wood);
   const Rgb face = k == 3 ? rgb(0xf5b3c8) : rgb(0xa8d878);
-  const Rgb shirt = k == 1 ? rgb(0xf5d06a) : k == 2 ? rgb(0x9fc8f5) : rgb(0xb9a7f0);
+  const Rgb shirt = k == 1 ? rgb(0xf5d06a) : rgb(0x9fc8f5);
   a.shape(rrect(-A, -B, A, B, 10), frame).solid();
   const double m = 11;
   int in = a.plain(rrect(-A + m, -B + m, A - m, B - m, 6), mix(pal::cream, pal::sky, 0.3));
