@@ -1,11 +1,15 @@
 #include "engine/texture.h"
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
-#include <SDL_image.h>
+#include <malloc.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/events.h"
@@ -96,53 +100,138 @@ bool Image::initWithRGBA(int width, int height, const uint8_t* pixels, bool prem
     return true;
 }
 
+// Bytes in memory, or a file read as the decoder goes (no copy of the whole file).
+struct PNGSource {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t at = 0;
+    std::FILE* file = nullptr;
+};
+
+namespace {
+
+// libpng reports errors by longjmp: everything the decoder owns lives outside the jumping frame.
+
+void readSource(png_structp png, png_bytep out, png_size_t length) {
+    auto* src = static_cast<PNGSource*>(png_get_io_ptr(png));
+    if (src->file) {
+        if (std::fread(out, 1, length, src->file) != length) png_error(png, "truncated");
+        return;
+    }
+    if (length > src->size - src->at) png_error(png, "truncated");
+    std::memcpy(out, src->data + src->at, length);
+    src->at += length;
+}
+
+[[noreturn]] void onPNGError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onPNGWarning(png_structp, png_const_charp) {}
+
+// Reads the header and sets up 8-bit RGBA output. False for a file that is not a PNG or whose
+// size is outside the limits. Called inside the setjmp frame of decodePNG.
+bool readHeader(png_structp png, png_infop info, int& width, int& height) {
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+    if (w < 1 || h < 1 || w > static_cast<png_uint_32>(kMaxSide) || h > static_cast<png_uint_32>(kMaxSide)) {
+        return false;
+    }
+    // Straight 8-bit RGBA from every kind, as the art tools write them: palettes and colour keys
+    // give their alpha, grey becomes RGB, 16 bits keep their high byte.
+    if (depth == 16) png_set_strip_16(png);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    }
+    if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// Decodes into `rows` (one pointer per row, made by `prepare` once the size is known). False for
+// anything libpng refuses, a truncated file included.
+template <class Prepare>
+bool decodePNG(PNGSource& src, std::vector<png_bytep>& rows, Prepare prepare) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPNGError, onPNGWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    volatile bool ok = false;
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_set_read_fn(png, &src, readSource);
+        int width = 0, height = 0;
+        if (readHeader(png, info, width, height) && prepare(width, height)) {
+            png_read_image(png, rows.data());
+            ok = true;
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok;
+}
+
+}  // namespace
+
 bool Image::initWithFile(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!FileUtils::get().readFile(path, bytes)) {
-        initWithSize(0, 0);
+    initWithSize(0, 0);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    struct stat st;
+    if (!file || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (file) std::fclose(file);
         logTag(LogPriority::Warn, "textures", "cannot read picture file \"%s\"", path.c_str());
         return false;
     }
-    if (!initWithPNGData(bytes.data(), bytes.size())) {
-        logTag(LogPriority::Warn, "textures", "\"%s\" is not a readable PNG", path.c_str());
-        return false;
-    }
-    return true;
+    uint8_t signature[8];
+    const bool isPNG = std::fread(signature, 1, 8, file) == 8 && png_sig_cmp(signature, 0, 8) == 0;
+    PNGSource src;
+    src.file = file;
+    bool ok = isPNG && std::fseek(file, 0, SEEK_SET) == 0 && decodeInto(src);
+    std::fclose(file);
+    if (!ok) logTag(LogPriority::Warn, "textures", "\"%s\" is not a readable PNG", path.c_str());
+    return ok;
 }
 
 bool Image::initWithPNGData(const uint8_t* data, size_t size) {
     initWithSize(0, 0);
-    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!rw) return false;
-    SDL_Surface* loaded = IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : nullptr;
-    SDL_RWclose(rw);
-    if (!loaded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    bool ok = initWithSize(rgba->w, rgba->h);
-    if (ok) {
-        SDL_LockSurface(rgba);
-        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels);
-        const size_t row = static_cast<size_t>(width_) * 4;
-        for (int y = 0; y < height_; ++y) {
-            std::memcpy(&pixels_[y * row], src + static_cast<size_t>(y) * rgba->pitch, row);
-        }
-        SDL_UnlockSurface(rgba);
-    }
-    SDL_FreeSurface(rgba);
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+    PNGSource src;
+    src.data = data;
+    src.size = size;
+    return decodeInto(src);
+}
+
+bool Image::decodeInto(PNGSource& src) {
+    std::vector<png_bytep> rows;
+    const bool ok = decodePNG(src, rows, [&](int w, int h) {
+        if (!initWithSize(w, h)) return false;
+        rows.resize(static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) rows[y] = &pixels_[static_cast<size_t>(y) * w * 4];
+        return true;
+    });
+    if (!ok) initWithSize(0, 0);
     return ok;
 }
 
 void Image::premultiplyAlpha() {
     if (premultiplied_) return;
-    for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
-        const unsigned a = pixels_[i + 3];
-        // Rounded, so 255 keeps every value and 0 clears it.
-        pixels_[i] = static_cast<uint8_t>((pixels_[i] * a + 127) / 255);
-        pixels_[i + 1] = static_cast<uint8_t>((pixels_[i + 1] * a + 127) / 255);
-        pixels_[i + 2] = static_cast<uint8_t>((pixels_[i + 2] * a + 127) / 255);
+    uint8_t* p = pixels_.data();
+    const size_t n = pixels_.size();
+    for (size_t i = 0; i + 3 < n; i += 4) {
+        const unsigned a = p[i + 3];
+        // Rounded c*a/255 without a division (exact for every c and a): 255 keeps every value,
+        // 0 clears it.
+        unsigned r = p[i] * a + 128, g = p[i + 1] * a + 128, b = p[i + 2] * a + 128;
+        p[i] = static_cast<uint8_t>((r + (r >> 8)) >> 8);
+        p[i + 1] = static_cast<uint8_t>((g + (g >> 8)) >> 8);
+        p[i + 2] = static_cast<uint8_t>((b + (b >> 8)) >> 8);
     }
     premultiplied_ = true;
 }
@@ -213,16 +302,21 @@ Texture2D::~Texture2D() {
     TextureCache::get().untrack(this);
 }
 
-bool Texture2D::initWithImage(const Image& image, const std::string& name) {
+bool Texture2D::initWithImage(const Image& image, const std::string& name, const std::string& sourcePath) {
     if (image.empty()) return false;
     width_ = image.width();
     height_ = image.height();
     premultiplied_ = image.hasPremultipliedAlpha();
     renderTarget_ = false;
     name_ = name;
-    keptPixels_ = image.data();
+    path_ = sourcePath;
+    if (path_.empty() && !placeholder_) {
+        keptPixels_ = image.data();
+    } else {
+        std::vector<uint8_t>().swap(keptPixels_);
+    }
     TextureCache::get().track(this);
-    upload(keptPixels_.data());
+    upload(image.data().data());
     return true;
 }
 
@@ -233,18 +327,15 @@ bool Texture2D::initForRenderTarget(int width, int height, const std::string& na
     premultiplied_ = true;
     renderTarget_ = true;
     name_ = name;
-    keptPixels_.clear();
+    std::vector<uint8_t>().swap(keptPixels_);
     TextureCache::get().track(this);
     upload(nullptr);
     return true;
 }
 
-void Texture2D::setSourcePath(const std::string& path) {
-    path_ = path;
-    if (!path_.empty()) {
-        keptPixels_.clear();
-        keptPixels_.shrink_to_fit();
-    }
+void Texture2D::setPlaceholder(bool p) {
+    placeholder_ = p;
+    if (p) std::vector<uint8_t>().swap(keptPixels_);
 }
 
 Size Texture2D::contentSize() const {
@@ -300,27 +391,43 @@ void Texture2D::recreateGL() {
         upload(nullptr);
         return;
     }
+    if (!keptPixels_.empty()) {
+        upload(keptPixels_.data());
+        return;
+    }
+    Image image;
     if (!path_.empty()) {
-        Image image;
         if (image.initWithFile(path_)) {
             image.premultiplyAlpha();
             width_ = image.width();
             height_ = image.height();
             premultiplied_ = true;
+            placeholder_ = false;
             upload(image.data().data());
             return;
         }
         // The file went away since: keep the size, show the stand-in.
-        paintPlaceholder(image, width_, height_);
         placeholder_ = true;
-        upload(image.data().data());
-        return;
     }
-    if (!keptPixels_.empty()) upload(keptPixels_.data());
+    if (!placeholder_) return;
+    paintPlaceholder(image, width_, height_);
+    upload(image.data().data());
 }
 
 // ---------------------------------------------------------------------------------------------
 // TextureCache
+
+TextureCache::TextureCache() {
+#ifdef __GLIBC__
+    // Pictures, and the GL driver's copies of them on a software renderer, are large blocks that
+    // live as long as a scene. glibc raises its mapping threshold the first time a mapped block
+    // is freed and from then on puts such blocks in its heap, where the small long-lived
+    // allocations made between them keep the memory from ever going back: the process grew by
+    // megabytes at every scene change. A fixed threshold (glibc's own starting value) keeps every
+    // large block mapped, so what a scene freed is returned when it goes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 TextureCache& TextureCache::get() {
     // Never destroyed: textures held elsewhere may die during static destruction.
@@ -342,14 +449,13 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
         logMissingOnce(missingLogged_, nameOrPath, "broken");
     } else {
         image.premultiplyAlpha();
-        loaded = texture->initWithImage(image, nameOrPath);
-        texture->setSourcePath(path);
+        loaded = texture->initWithImage(image, nameOrPath, path);
     }
     if (!loaded) {
         const Size size = placeholderSize(nameOrPath);
         paintPlaceholder(image, static_cast<int>(size.width), static_cast<int>(size.height));
-        texture->initWithImage(image, nameOrPath);
         texture->setPlaceholder(true);
+        texture->initWithImage(image, nameOrPath);
     }
     cache_[nameOrPath] = texture;  // the reference from new
     return texture;
@@ -364,6 +470,20 @@ void TextureCache::removeAllTextures() {
     std::map<std::string, Texture2D*> old;
     old.swap(cache_);
     for (auto& entry : old) entry.second->release();
+}
+
+size_t TextureCache::removeUnusedTextures() {
+    size_t removed = 0;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second->referenceCount() == 1) {
+            it->second->release();
+            it = cache_.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
 }
 
 void TextureCache::reloadAll() {

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct PNGSource;
+
 // RGBA8 pixels, rows top-down. Plain data; works without a GL context.
 class Image : public Ref {
 public:
@@ -21,13 +23,14 @@ public:
     bool initWithSize(int width, int height);
     // Copies width*height*4 bytes of RGBA, rows top-down.
     bool initWithRGBA(int width, int height, const uint8_t* pixels, bool premultiplied = false);
-    // Decodes a PNG file (any PNG colour type, converted to RGBA8). False and a log line when the
-    // file is missing or is not a readable PNG; the image is then empty.
+    // Decodes a PNG file (any PNG colour type and depth, converted to 8-bit RGBA, straight into
+    // the image's own buffer). False and a log line when the file is missing or is not a
+    // readable PNG; the image is then empty.
     bool initWithFile(const std::string& path);
     // Same from bytes in memory.
     bool initWithPNGData(const uint8_t* data, size_t size);
 
-    // Multiplies r, g, b by a once; a no-op when already premultiplied.
+    // Multiplies r, g, b by a once (rounded: c*a/255); a no-op when already premultiplied.
     void premultiplyAlpha();
     bool hasPremultipliedAlpha() const { return premultiplied_; }
 
@@ -47,6 +50,8 @@ public:
     bool encodePNG(bool withAlpha, std::vector<uint8_t>& out) const;
 
 private:
+    bool decodeInto(PNGSource& src);
+
     int width_ = 0;
     int height_ = 0;
     bool premultiplied_ = false;
@@ -54,8 +59,9 @@ private:
 };
 
 // A GL texture with its size in pixels; reference counted (whoever keeps it retains it). After the
-// context is re-created (TextureCache::reloadAll) a texture from a file is read from it again, one
-// made from pixels is uploaded from the copy it keeps, and a render target comes back transparent.
+// context is re-created (TextureCache::reloadAll) a texture from a file is read from it again, a
+// placeholder is painted again, one made from pixels is uploaded from the copy it keeps, and a
+// render target comes back transparent. Only made-up textures keep pixels on the CPU.
 class Texture2D : public Ref {
 public:
     Texture2D() = default;
@@ -63,9 +69,10 @@ public:
 
     // Uploads the image as is (premultiplied or not, as the image says). Texture coordinate v=0
     // is the image's top row, v=1 its bottom row. The name is what the texture is known by (cache
-    // key, dumps). Keeps the pixels for re-creation unless setSourcePath names a file.
+    // key, dumps). With a sourcePath the image is that file's picture, premultiplied, and no copy
+    // is kept (the file is read again after a lost context); without one the pixels are kept.
     // Works without a GL context too (uploaded when one appears: TextureCache::reloadAll).
-    bool initWithImage(const Image& image, const std::string& name);
+    bool initWithImage(const Image& image, const std::string& name, const std::string& sourcePath = "");
     // An empty RGBA texture for a render target, transparent; stored bottom-up like GL draws it
     // (v=0 is the picture's bottom row), premultiplied.
     bool initForRenderTarget(int width, int height, const std::string& name);
@@ -90,11 +97,12 @@ public:
     size_t bytes() const { return static_cast<size_t>(width_) * height_ * 4; }
     // Path the picture was read from ("" for made-up textures).
     const std::string& sourcePath() const { return path_; }
+    // CPU bytes kept to upload again after a lost context (0 unless made up from pixels).
+    size_t keptBytes() const { return keptPixels_.size(); }
 
     // --- for TextureCache / GLView ---
-    // The file to reload from after a context re-creation; drops the kept pixels.
-    void setSourcePath(const std::string& path);
-    void setPlaceholder(bool p) { placeholder_ = p; }
+    // The magenta stand-in: painted again from its size after a lost context, so nothing is kept.
+    void setPlaceholder(bool p);
     // Re-uploads after a context re-creation: from the file when there is one, else from the kept
     // pixels; render targets come back transparent.
     void recreateGL();
@@ -114,7 +122,7 @@ private:
     unsigned glName_ = 0;
     std::string name_;
     std::string path_;
-    std::vector<uint8_t> keptPixels_;  // only for textures that have no file to come back from
+    std::vector<uint8_t> keptPixels_;  // only for made-up textures: nothing else to come back from
 };
 
 // Singleton cache of textures by the name they were asked for. Game thread only (like all GL).
@@ -132,6 +140,9 @@ public:
     // Drops the cache's references: textures in use stay alive with their holders, later
     // addImage calls read the files anew.
     void removeAllTextures();
+    // Drops the cached textures nothing else holds (the director calls it once a scene has
+    // ended, so the pictures only the old scene showed leave memory with it). Returns how many.
+    size_t removeUnusedTextures();
     // After the GL context was re-created: re-uploads every live texture (cached or not).
     void reloadAll();
     // Before the context goes away: forgets every GL name (the objects die with the context).
@@ -153,7 +164,7 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
 private:
-    TextureCache() = default;
+    TextureCache();
     ~TextureCache() = default;
     void loadSizes();
 

@@ -56,6 +56,37 @@ TEST_F(TextureTest, HalfTransparentPNGIsPremultipliedOnLoad) {
     EXPECT_TRUE(gltest::near(gltest::readPixel(15, 5), {10, 20, 30, 255}));
 }
 
+// Every colour value under every alpha: premultiplying gives c*a/255 rounded, as the blend
+// pairs and the pictures the game writes expect.
+TEST(ImagePremultiply, RoundsEveryValueUnderEveryAlpha) {
+    Image image;
+    ASSERT_TRUE(image.initWithSize(256, 256));
+    for (int c = 0; c < 256; ++c) {
+        for (int a = 0; a < 256; ++a) {
+            uint8_t* p = &image.data()[(static_cast<size_t>(a) * 256 + c) * 4];
+            p[0] = static_cast<uint8_t>(c);
+            p[1] = static_cast<uint8_t>(255 - c);
+            p[2] = static_cast<uint8_t>(c ^ 0x55);
+            p[3] = static_cast<uint8_t>(a);
+        }
+    }
+    image.premultiplyAlpha();
+    EXPECT_TRUE(image.hasPremultipliedAlpha());
+    int wrong = 0;
+    for (int c = 0; c < 256 && wrong < 5; ++c) {
+        for (int a = 0; a < 256; ++a) {
+            const Color4B got = image.pixelAt(c, a);
+            const int want[3] = {(c * a + 127) / 255, ((255 - c) * a + 127) / 255, ((c ^ 0x55) * a + 127) / 255};
+            if (got.r != want[0] || got.g != want[1] || got.b != want[2] || got.a != a) {
+                ADD_FAILURE() << "c=" << c << " a=" << a << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+                ++wrong;
+            }
+        }
+    }
+    image.premultiplyAlpha();  // once only
+    EXPECT_EQ(image.pixelAt(200, 128), Color4B(100, 28, 79, 128));
+}
+
 TEST_F(TextureTest, PictureRowsComeUprightOnScreen) {
     // Top row red, bottom row blue.
     writePNG("updown.png", 1, 2, {{255, 0, 0, 255}, {0, 0, 255, 255}});
