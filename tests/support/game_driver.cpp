@@ -1,8 +1,10 @@
 #include "tests/support/game_driver.h"
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -37,6 +39,13 @@ std::string makeTempDir()
         return std::string();
     }
     return std::string(buffer.data()) + "/";
+}
+
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 engine::Vec2 toView(const engine::Vec2& design)
@@ -102,7 +111,15 @@ bool GameDriver::hasGL() const
 void GameDriver::step(int frames)
 {
     for (int i = 0; i < frames; ++i) {
+        if (!frameHook_) {
+            host::renderFrame(FRAME);
+            continue;
+        }
+        const double cpu = threadCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
         host::renderFrame(FRAME);
+        frameHook_(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                   threadCpuSeconds() - cpu);
     }
 }
 
