@@ -7,6 +7,7 @@
 // Run it headless: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench/game_bench churn
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,8 +19,10 @@
 
 #include "PHASE11_PizzaMaker.h"
 #include "engine/director.h"
+#include "engine/gl_view.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
+#include "engine/texture.h"
 #include "tests/support/game_driver.h"
 
 namespace {
@@ -63,17 +66,27 @@ struct FrameLog {
     struct Frame {
         double wall, cpu;
         std::string built;  // the layer class of the scene that frame built, "" for none
+        engine::TextureCache::LoadTimes pictures;  // what the frame spent loading pictures
     };
     std::vector<Frame> frames;
+    engine::TextureCache::LoadTimes last;
 
     void attach(GameDriver& d)
     {
+        last = engine::TextureCache::get().loadTimes();
         d.setFrameHook([this](double wall, double cpu) {
             engine::Director& director = engine::Director::get();
             std::string built;
             if (director.lastSceneRequestFrame() == director.getFrameCount())
                 built = director.lastSceneRequestClass();
-            frames.push_back({wall, cpu, built});
+            const engine::TextureCache::LoadTimes now = engine::TextureCache::get().loadTimes();
+            engine::TextureCache::LoadTimes delta;
+            delta.pictures = now.pictures - last.pictures;
+            delta.decode = now.decode - last.decode;
+            delta.wait = now.wait - last.wait;
+            delta.upload = now.upload - last.upload;
+            last = now;
+            frames.push_back({wall, cpu, built, delta});
         });
     }
     // The frame that built `cls` (the last one, if several did); null when none.
@@ -181,8 +194,10 @@ int setup(int reps)
         return 1;
     }
     struct Row {
+        explicit Row(std::string name) : scene(std::move(name)) {}
         std::string scene;
         std::vector<double> wall, cpu;  // ms, one per entry
+        std::vector<double> pictures, decode, wait, upload;
         bool missed = false;            // an entry whose set-up frame was not seen
         void add(const FrameLog::Frame* f)
         {
@@ -192,13 +207,17 @@ int setup(int reps)
             }
             wall.push_back(f->wall * 1e3);
             cpu.push_back(f->cpu * 1e3);
+            pictures.push_back(static_cast<double>(f->pictures.pictures));
+            decode.push_back(f->pictures.decode * 1e3);
+            wait.push_back(f->pictures.wait * 1e3);
+            upload.push_back(f->pictures.upload * 1e3);
         }
     };
     std::vector<Row> rows;
     for (int n = 1; n <= 12; ++n)
-        rows.push_back({GameDriver::levelClass(n), {}, {}});
-    rows.push_back({"PHASE11_HotPizza", {}, {}});
-    Row map{"GARDEN_LEVEL_PHASE", {}, {}};  // on the way back, not a level
+        rows.emplace_back(GameDriver::levelClass(n));
+    rows.emplace_back("PHASE11_HotPizza");
+    Row map("GARDEN_LEVEL_PHASE");  // on the way back, not a level
 
     FrameLog log;
     log.attach(d);
@@ -237,7 +256,8 @@ int setup(int reps)
     std::printf("set-up frame of each scene, %d entries: wall ms (median, worst) and game-thread CPU ms "
                 "(median, worst); limit %.0f ms\n",
                 reps, kSetupLimitMs);
-    std::printf("%-20s %8s %8s %8s %8s\n", "scene", "wall", "worst", "cpu", "worst");
+    std::printf("%-20s %8s %8s %8s %8s   %s\n", "scene", "wall", "worst", "cpu", "worst",
+                "(median: pictures loaded; ms decoding on any thread, waiting for workers, uploading)");
     bool allOk = true;
     auto print = [&](const Row& row, bool counts) {
         const double worst = row.wall.empty() ? 0.0 : *std::max_element(row.wall.begin(), row.wall.end());
@@ -245,8 +265,9 @@ int setup(int reps)
         const bool ok = !row.missed && !row.wall.empty() && worst <= kSetupLimitMs;
         if (counts)
             allOk = allOk && ok;
-        std::printf("%-20s %8.1f %8.1f %8.1f %8.1f   %s\n", row.scene.c_str(), median(row.wall), worst,
-                    median(row.cpu), worstCpu, row.missed ? "NOT SEEN" : ok ? "ok" : "OVER");
+        std::printf("%-20s %8.1f %8.1f %8.1f %8.1f   (%3.0f, %5.1f, %4.1f, %4.1f)  %s\n", row.scene.c_str(),
+                    median(row.wall), worst, median(row.cpu), worstCpu, median(row.pictures), median(row.decode),
+                    median(row.wait), median(row.upload), row.missed ? "NOT SEEN" : ok ? "ok" : "OVER");
     };
     for (const Row& row : rows)
         print(row, true);
@@ -255,9 +276,42 @@ int setup(int reps)
     return 0;
 }
 
+// What a lost GL context costs with each choice, level by level: the CPU copies every texture
+// would keep (the pictures' bytes) against the time to read them again from their files.
+int context()
+{
+    GameDriver d(withGL());
+    if (!d.hasGL() || !d.goToLevelMap()) {
+        std::fprintf(stderr, "game_bench: the level map did not come\n");
+        return 1;
+    }
+    std::printf("%-20s %9s %12s %14s %12s\n", "scene", "textures", "copies MiB", "reload ms", "kept MiB");
+    for (int n = 1; n <= 12; ++n) {
+        if (!d.enterLevel(n)) {
+            std::fprintf(stderr, "game_bench: level %d did not come\n", n);
+            return 1;
+        }
+        d.runFor(0.5);
+        engine::TextureCache& cache = engine::TextureCache::get();
+        const double copies = static_cast<double>(cache.textureBytes()) / kMiB;
+        const size_t live = cache.textureCount();
+        const auto start = std::chrono::steady_clock::now();
+        engine::GLView::current()->recreateContext();
+        const double ms = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1e3;
+        std::printf("%-20s %9zu %12.1f %14.1f %12.1f\n", GameDriver::levelClass(n).c_str(), live, copies, ms,
+                    static_cast<double>(cache.keptBytes()) / kMiB);
+        d.runFor(0.2);
+        if (!backToMap(d)) {
+            std::fprintf(stderr, "game_bench: level %d did not go back to the map\n", n);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: game_bench churn [TRIPS] | setup [REPS]\n");
+    std::fprintf(stderr, "usage: game_bench churn [TRIPS] | setup [REPS] | context\n");
     return 2;
 }
 
@@ -273,5 +327,7 @@ int main(int argc, char** argv)
         return churn(count > 0 ? count : 300);
     if (mode == "setup")
         return setup(count > 0 ? count : 5);
+    if (mode == "context")
+        return context();
     return usage();
 }

@@ -174,6 +174,7 @@ void Director::mainLoop(float dt) {
   if (!(dt >= 0.0f)) dt = 0.0f;
   if (dt > maxDelta_) dt = static_cast<float>(animationInterval_);
   inFrame_ = true;
+  inUpdate_ = true;
   ++frame_;
   time_ += dt;
   dt_ = dt;
@@ -186,6 +187,10 @@ void Director::mainLoop(float dt) {
   scheduler_.runTimers(dt);
   if (auto* t = dynamic_cast<TransitionScene*>(running_)) t->advance(dt);
   applyPendingScene();
+  inUpdate_ = false;
+  // Pictures a set-up asked for were decoded on workers meanwhile: all are on the GPU before
+  // anything draws (the host draws after the frame when the director does not).
+  TextureCache::get().finishLoads();
   if (drawEnabled_) drawScene();
   AutoreleasePool::drain();
   if (sceneEnded_) {

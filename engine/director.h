@@ -19,9 +19,10 @@ class TransitionScene;
 // The one director. A frame (mainLoop) does, in this order:
 //   1. events::setClock(frame, time); queued input is dispatched;
 //   2. actions step; 3. per-frame updates; 4. timers and one-shots;
-//   5. a pending scene change is applied; 6. the scene is drawn (if drawing is on and a GL
-//   view is attached); 7. the autorelease pool drains; 8. when a scene ended in this frame, the
-//   cached textures nothing holds any more are dropped.
+//   5. a pending scene change is applied; the pictures still being decoded are finished;
+//   6. the scene is drawn (if drawing is on and a GL view is attached); 7. the autorelease pool
+//   drains; 8. when a scene ended in this frame, the cached textures nothing holds any more are
+//   dropped.
 // All calls belong to the frame-loop thread (only the input queue takes other threads).
 class Director {
  public:
@@ -85,6 +86,10 @@ class Director {
   uint64_t lastSceneRequestFrame() const { return requestFrame_; }
   const std::string& lastSceneRequestClass() const { return requestClass_; }
 
+  // True while a frame runs its steps 1 to 5 (input to scene change), where pictures may load
+  // ahead on workers.
+  bool isInFrameUpdate() const { return inUpdate_; }
+
   // Frames run so far and the time they added up to.
   uint64_t getFrameCount() const { return frame_; }
   double getTotalTime() const { return time_; }
@@ -127,6 +132,7 @@ class Director {
   bool drawEnabled_ = true;
   bool depthTest_ = false;
   bool inFrame_ = false;
+  bool inUpdate_ = false;
   bool sceneEnded_ = false;  // this frame ended a scene: unused textures go after the drain
 
   friend class TransitionScene;

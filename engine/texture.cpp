@@ -6,12 +6,18 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <sys/stat.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/director.h"
 #include "engine/events.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -75,6 +81,23 @@ void logMissingOnce(std::map<std::string, bool>& logged, const std::string& name
     logged[name] = true;
     logTag(LogPriority::Warn, "textures", "%s picture \"%s\": drawing a placeholder", why, name.c_str());
     events::record(events::Kind::Missing, name);
+}
+
+// Rounded c*a/255 without a division (exact for every c and a): 255 keeps every value, 0
+// clears it. Opaque and clear pixels, most of a picture, take the short way.
+void premultiplyPixels(uint8_t* p, size_t count) {
+    for (size_t i = 0; i < count; ++i, p += 4) {
+        const unsigned a = p[3];
+        if (a == 255) continue;
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
+        const unsigned r = p[0] * a + 128, g = p[1] * a + 128, b = p[2] * a + 128;
+        p[0] = static_cast<uint8_t>((r + (r >> 8)) >> 8);
+        p[1] = static_cast<uint8_t>((g + (g >> 8)) >> 8);
+        p[2] = static_cast<uint8_t>((b + (b >> 8)) >> 8);
+    }
 }
 
 }  // namespace
@@ -157,7 +180,7 @@ bool readHeader(png_structp png, png_infop info, int& width, int& height) {
 // Decodes into `rows` (one pointer per row, made by `prepare` once the size is known). False for
 // anything libpng refuses, a truncated file included.
 template <class Prepare>
-bool decodePNG(PNGSource& src, std::vector<png_bytep>& rows, Prepare prepare) {
+bool decodePNG(PNGSource& src, std::vector<png_bytep>& rows, bool premultiply, Prepare prepare) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPNGError, onPNGWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -170,7 +193,17 @@ bool decodePNG(PNGSource& src, std::vector<png_bytep>& rows, Prepare prepare) {
         png_set_read_fn(png, &src, readSource);
         int width = 0, height = 0;
         if (readHeader(png, info, width, height) && prepare(width, height)) {
-            png_read_image(png, rows.data());
+            if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+                png_read_image(png, rows.data());
+                if (premultiply)
+                    for (png_bytep row : rows) premultiplyPixels(row, static_cast<size_t>(width));
+            } else {
+                // Row by row: each is premultiplied while it is still in the cache.
+                for (png_bytep row : rows) {
+                    png_read_row(png, row, nullptr);
+                    if (premultiply) premultiplyPixels(row, static_cast<size_t>(width));
+                }
+            }
             ok = true;
         }
     }
@@ -180,22 +213,29 @@ bool decodePNG(PNGSource& src, std::vector<png_bytep>& rows, Prepare prepare) {
 
 }  // namespace
 
-bool Image::initWithFile(const std::string& path) {
+bool Image::initWithFile(const std::string& path, bool premultiply) {
+    if (decodeFile(path, premultiply)) return true;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        logTag(LogPriority::Warn, "textures", "cannot read picture file \"%s\"", path.c_str());
+    } else {
+        logTag(LogPriority::Warn, "textures", "\"%s\" is not a readable PNG", path.c_str());
+    }
+    return false;
+}
+
+bool Image::decodeFile(const std::string& path, bool premultiply) {
     initWithSize(0, 0);
     std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
     struct stat st;
-    if (!file || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (file) std::fclose(file);
-        logTag(LogPriority::Warn, "textures", "cannot read picture file \"%s\"", path.c_str());
-        return false;
-    }
     uint8_t signature[8];
-    const bool isPNG = std::fread(signature, 1, 8, file) == 8 && png_sig_cmp(signature, 0, 8) == 0;
+    const bool isPNG = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) &&
+                       std::fread(signature, 1, 8, file) == 8 && png_sig_cmp(signature, 0, 8) == 0;
     PNGSource src;
     src.file = file;
-    bool ok = isPNG && std::fseek(file, 0, SEEK_SET) == 0 && decodeInto(src);
+    const bool ok = isPNG && std::fseek(file, 0, SEEK_SET) == 0 && decodeInto(src, premultiply);
     std::fclose(file);
-    if (!ok) logTag(LogPriority::Warn, "textures", "\"%s\" is not a readable PNG", path.c_str());
     return ok;
 }
 
@@ -205,34 +245,28 @@ bool Image::initWithPNGData(const uint8_t* data, size_t size) {
     PNGSource src;
     src.data = data;
     src.size = size;
-    return decodeInto(src);
+    return decodeInto(src, false);
 }
 
-bool Image::decodeInto(PNGSource& src) {
+bool Image::decodeInto(PNGSource& src, bool premultiply) {
     std::vector<png_bytep> rows;
-    const bool ok = decodePNG(src, rows, [&](int w, int h) {
+    const bool ok = decodePNG(src, rows, premultiply, [&](int w, int h) {
         if (!initWithSize(w, h)) return false;
         rows.resize(static_cast<size_t>(h));
         for (int y = 0; y < h; ++y) rows[y] = &pixels_[static_cast<size_t>(y) * w * 4];
         return true;
     });
-    if (!ok) initWithSize(0, 0);
-    return ok;
+    if (!ok) {
+        initWithSize(0, 0);
+        return false;
+    }
+    premultiplied_ = premultiply;
+    return true;
 }
 
 void Image::premultiplyAlpha() {
     if (premultiplied_) return;
-    uint8_t* p = pixels_.data();
-    const size_t n = pixels_.size();
-    for (size_t i = 0; i + 3 < n; i += 4) {
-        const unsigned a = p[i + 3];
-        // Rounded c*a/255 without a division (exact for every c and a): 255 keeps every value,
-        // 0 clears it.
-        unsigned r = p[i] * a + 128, g = p[i + 1] * a + 128, b = p[i + 2] * a + 128;
-        p[i] = static_cast<uint8_t>((r + (r >> 8)) >> 8);
-        p[i + 1] = static_cast<uint8_t>((g + (g >> 8)) >> 8);
-        p[i + 2] = static_cast<uint8_t>((b + (b >> 8)) >> 8);
-    }
+    premultiplyPixels(pixels_.data(), pixels_.size() / 4);
     premultiplied_ = true;
 }
 
@@ -290,6 +324,116 @@ bool Image::savePNG(const std::string& path, bool withAlpha) const {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Pictures decoded on worker threads
+
+// One picture a worker decodes; the game thread uploads it. `done` and the result are guarded
+// by the workers' mutex until done is set.
+struct PendingPicture {
+    std::string path;
+    Image image;  // premultiplied, when ok
+    bool ok = false;
+    bool done = false;
+    double seconds = 0.0;  // decoding and premultiplying
+};
+
+namespace {
+
+void decodePending(PendingPicture& job) {
+    const auto start = std::chrono::steady_clock::now();
+    job.ok = job.image.decodeFile(job.path, true);
+    job.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A few threads that decode pictures; they never log and touch nothing but their job. The game
+// thread waiting for a job that has not started takes it itself.
+class PictureWorkers {
+public:
+    static PictureWorkers& get() {
+        // Never destroyed: the threads wait for work until the process ends.
+        static PictureWorkers* workers = new PictureWorkers();
+        return *workers;
+    }
+
+    bool available() const { return !threads_.empty(); }
+
+    void submit(std::shared_ptr<PendingPicture> job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(std::move(job));
+        }
+        work_.notify_one();
+    }
+
+    void wait(PendingPicture& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!job.done) {
+            auto queued = std::find_if(queue_.begin(), queue_.end(),
+                                       [&](const std::shared_ptr<PendingPicture>& j) { return j.get() == &job; });
+            if (queued == queue_.end()) {
+                finished_.wait(lock);
+                continue;
+            }
+            std::shared_ptr<PendingPicture> mine = std::move(*queued);
+            queue_.erase(queued);
+            lock.unlock();
+            decodePending(*mine);
+            lock.lock();
+            mine->done = true;
+        }
+    }
+
+private:
+    PictureWorkers() {
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned count = cores > 1 ? std::min(4u, cores - 1) : 0u;
+        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { run(); });
+        for (std::thread& t : threads_) t.detach();
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [this] { return !queue_.empty(); });
+            std::shared_ptr<PendingPicture> job = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            decodePending(*job);
+            lock.lock();
+            job->done = true;
+            finished_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable work_, finished_;
+    std::deque<std::shared_ptr<PendingPicture>> queue_;
+    std::vector<std::thread> threads_;
+};
+
+// Width and height from a PNG file's header (signature and IHDR, the first 24 bytes); false for a
+// file that cannot be read or is no PNG, or a size outside the limits.
+bool readPNGSize(const std::string& path, int& width, int& height) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    uint8_t head[24];
+    struct stat st;
+    const bool read = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && std::fread(head, 1, 24, file) == 24;
+    std::fclose(file);
+    if (!read || png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto u32 = [](const uint8_t* p) {
+        return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+               static_cast<uint32_t>(p[2]) << 8 | p[3];
+    };
+    const uint32_t w = u32(head + 16), h = u32(head + 20);
+    if (w < 1 || h < 1 || w > static_cast<uint32_t>(kMaxSide) || h > static_cast<uint32_t>(kMaxSide)) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
 // Texture2D
 
 Texture2D::~Texture2D() {
@@ -331,6 +475,43 @@ bool Texture2D::initForRenderTarget(int width, int height, const std::string& na
     TextureCache::get().track(this);
     upload(nullptr);
     return true;
+}
+
+void Texture2D::initPending(int width, int height, const std::string& name, const std::string& sourcePath,
+                            std::shared_ptr<PendingPicture> pending) {
+    width_ = width;
+    height_ = height;
+    premultiplied_ = true;
+    renderTarget_ = false;
+    name_ = name;
+    path_ = sourcePath;
+    std::vector<uint8_t>().swap(keptPixels_);
+    pending_ = std::move(pending);
+    TextureCache::get().track(this);
+}
+
+void Texture2D::finishLoad() const {
+    if (!pending_) return;
+    std::shared_ptr<PendingPicture> job = std::move(pending_);
+    TextureCache& cache = TextureCache::get();
+    const auto start = std::chrono::steady_clock::now();
+    PictureWorkers::get().wait(*job);
+    const auto waited = std::chrono::steady_clock::now();
+    auto* self = const_cast<Texture2D*>(this);
+    if (job->ok && job->image.width() == width_ && job->image.height() == height_) {
+        self->upload(job->image.data().data());
+    } else {
+        // The header read but the pixels did not: the stand-in, at the size already given out.
+        cache.pictureBroken(name_);
+        Image image;
+        paintPlaceholder(image, width_, height_);
+        self->placeholder_ = true;
+        self->upload(image.data().data());
+    }
+    TextureCache::LoadTimes& times = cache.loadTimesToAdd();
+    times.decode += job->seconds;
+    times.wait += std::chrono::duration<double>(waited - start).count();
+    times.upload += std::chrono::duration<double>(std::chrono::steady_clock::now() - waited).count();
 }
 
 void Texture2D::setPlaceholder(bool p) {
@@ -387,6 +568,10 @@ void Texture2D::setAntiAliasTexParameters() {
 }
 
 void Texture2D::recreateGL() {
+    if (pending_) {
+        finishLoad();
+        return;
+    }
     if (renderTarget_) {
         upload(nullptr);
         return;
@@ -397,8 +582,7 @@ void Texture2D::recreateGL() {
     }
     Image image;
     if (!path_.empty()) {
-        if (image.initWithFile(path_)) {
-            image.premultiplyAlpha();
+        if (image.initWithFile(path_, true)) {
             width_ = image.width();
             height_ = image.height();
             premultiplied_ = true;
@@ -443,13 +627,31 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
     const std::string path = nameOrPath.empty() ? std::string() : FileUtils::get().fullPathFor(nameOrPath);
     Image image;
     bool loaded = false;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    int width = 0, height = 0;
+    const bool ahead = !path.empty() && Renderer::get().available() && Director::get().isInFrameUpdate() &&
+                       PictureWorkers::get().available() && readPNGSize(path, width, height);
+    if (ahead) {
+        auto job = std::make_shared<PendingPicture>();
+        job->path = path;
+        PictureWorkers::get().submit(job);
+        texture->initPending(width, height, nameOrPath, path, std::move(job));
+        loading_.push_back(texture);
+        ++loadTimes_.pictures;
+        cache_[nameOrPath] = texture;  // the reference from new
+        return texture;
+    }
     if (path.empty()) {
         logMissingOnce(missingLogged_, nameOrPath, "missing");
-    } else if (!image.initWithFile(path)) {
+    } else if (!image.initWithFile(path, true)) {
         logMissingOnce(missingLogged_, nameOrPath, "broken");
     } else {
-        image.premultiplyAlpha();
+        const Clock::time_point decoded = Clock::now();
         loaded = texture->initWithImage(image, nameOrPath, path);
+        ++loadTimes_.pictures;
+        loadTimes_.decode += std::chrono::duration<double>(decoded - start).count();
+        loadTimes_.upload += std::chrono::duration<double>(Clock::now() - decoded).count();
     }
     if (!loaded) {
         const Size size = placeholderSize(nameOrPath);
@@ -471,6 +673,14 @@ void TextureCache::removeAllTextures() {
     old.swap(cache_);
     for (auto& entry : old) entry.second->release();
 }
+
+void TextureCache::finishLoads() {
+    std::vector<Texture2D*> loading;
+    loading.swap(loading_);
+    for (Texture2D* t : loading) t->finishLoad();
+}
+
+void TextureCache::pictureBroken(const std::string& name) { logMissingOnce(missingLogged_, name, "broken"); }
 
 size_t TextureCache::removeUnusedTextures() {
     size_t removed = 0;
@@ -497,6 +707,12 @@ void TextureCache::forgetAllGL() {
 }
 
 size_t TextureCache::textureCount() const { return cache_.size(); }
+
+size_t TextureCache::keptBytes() const {
+    size_t total = 0;
+    for (const Texture2D* t : live_) total += t->keptBytes();
+    return total;
+}
 
 size_t TextureCache::textureBytes() const {
     size_t total = 0;
@@ -553,6 +769,7 @@ void TextureCache::track(Texture2D* t) {
 
 void TextureCache::untrack(Texture2D* t) {
     live_.erase(std::remove(live_.begin(), live_.end(), t), live_.end());
+    loading_.erase(std::remove(loading_.begin(), loading_.end(), t), loading_.end());
 }
 
 }  // namespace engine

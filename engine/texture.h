@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace engine {
 
 struct PNGSource;
+struct PendingPicture;
 
 // RGBA8 pixels, rows top-down. Plain data; works without a GL context.
 class Image : public Ref {
@@ -24,9 +26,12 @@ public:
     // Copies width*height*4 bytes of RGBA, rows top-down.
     bool initWithRGBA(int width, int height, const uint8_t* pixels, bool premultiplied = false);
     // Decodes a PNG file (any PNG colour type and depth, converted to 8-bit RGBA, straight into
-    // the image's own buffer). False and a log line when the file is missing or is not a
-    // readable PNG; the image is then empty.
-    bool initWithFile(const std::string& path);
+    // the image's own buffer; with premultiply each row is premultiplied as it comes, cheaper
+    // than a pass after). False and a log line when the file is missing or is not a readable PNG;
+    // the image is then empty.
+    bool initWithFile(const std::string& path, bool premultiply = false);
+    // The same without the log line, for threads that must not log (false says it all).
+    bool decodeFile(const std::string& path, bool premultiply);
     // Same from bytes in memory.
     bool initWithPNGData(const uint8_t* data, size_t size);
 
@@ -50,7 +55,7 @@ public:
     bool encodePNG(bool withAlpha, std::vector<uint8_t>& out) const;
 
 private:
-    bool decodeInto(PNGSource& src);
+    bool decodeInto(PNGSource& src, bool premultiply);
 
     int width_ = 0;
     int height_ = 0;
@@ -87,11 +92,14 @@ public:
     void setAntiAliasTexParameters();
     bool isAliased() const { return aliased_; }
     // True for the magenta stand-in of a missing or broken picture.
-    bool isPlaceholder() const { return placeholder_; }
+    bool isPlaceholder() const {
+        finishLoad();
+        return placeholder_;
+    }
     // True for render-target textures: row 0 is the bottom of the picture.
     bool isFlippedVertically() const { return renderTarget_; }
     const std::string& name() const { return name_; }
-    // 0 without a GL context.
+    // 0 without a GL context (and while the picture is still being decoded: see finishLoad).
     unsigned glName() const { return glName_; }
     // GPU bytes (w*h*4).
     size_t bytes() const { return static_cast<size_t>(width_) * height_ * 4; }
@@ -100,7 +108,14 @@ public:
     // CPU bytes kept to upload again after a lost context (0 unless made up from pixels).
     size_t keptBytes() const { return keptPixels_.size(); }
 
-    // --- for TextureCache / GLView ---
+    // --- for TextureCache / GLView / Director ---
+    // A picture of known size whose pixels a worker is decoding; finishLoad uploads them.
+    void initPending(int width, int height, const std::string& name, const std::string& sourcePath,
+                     std::shared_ptr<PendingPicture> pending);
+    bool isLoading() const { return pending_ != nullptr; }
+    // Waits for the decode, if one runs, and uploads its pixels (or the placeholder of a file
+    // that turned out broken, logged once). Never inside a renderer flush.
+    void finishLoad() const;
     // The magenta stand-in: painted again from its size after a lost context, so nothing is kept.
     void setPlaceholder(bool p);
     // Re-uploads after a context re-creation: from the file when there is one, else from the kept
@@ -123,6 +138,7 @@ private:
     std::string name_;
     std::string path_;
     std::vector<uint8_t> keptPixels_;  // only for made-up textures: nothing else to come back from
+    mutable std::shared_ptr<PendingPicture> pending_;
 };
 
 // Singleton cache of textures by the name they were asked for. Game thread only (like all GL).
@@ -134,7 +150,14 @@ public:
     // size the generator listed in "<resources>/picture-sizes.tsv" (lines "name<TAB>width<TAB>
     // height"), else 64x64, and logs the name once (events Missing). The cache holds one reference;
     // callers that keep the texture past a removeAllTextures retain it (sprites do).
+    // Inside a frame with a GL context the pixels are decoded on worker threads while the frame
+    // goes on (the size comes from the file's header at once); the director finishes every such
+    // load before the frame draws (finishLoads). A file whose header reads but whose pixels do not
+    // becomes the placeholder (of the header's size) and is logged when its load finishes, later
+    // in the same frame.
     Texture2D* addImage(const std::string& nameOrPath);
+    // Waits for every picture still being decoded and uploads it (before anything draws).
+    void finishLoads();
     // The cached texture or null; never loads.
     Texture2D* textureForName(const std::string& nameOrPath) const;
     // Drops the cache's references: textures in use stay alive with their holders, later
@@ -150,6 +173,17 @@ public:
     // For --stats: cached textures and their GPU bytes.
     size_t textureCount() const;
     size_t textureBytes() const;
+    // CPU bytes every live texture keeps for a lost context (only made-up ones keep any).
+    size_t keptBytes() const;
+    // Pictures read from files by addImage since the process started and the seconds spent on
+    // them (benchmarks).
+    // decode: seconds of decoding and premultiplying, on whichever thread; wait: seconds the
+    // game thread waited for the workers; upload: seconds of glTexImage2D.
+    struct LoadTimes {
+        size_t pictures = 0;
+        double decode = 0.0, wait = 0.0, upload = 0.0;
+    };
+    const LoadTimes& loadTimes() const { return loadTimes_; }
 
     // The placeholder size for a name (from picture-sizes.tsv, else 64x64).
     Size placeholderSize(const std::string& name);
@@ -159,6 +193,8 @@ public:
     // --- for Texture2D: every live texture registers itself so reloadAll reaches all of them ---
     void track(Texture2D* t);
     void untrack(Texture2D* t);
+    void pictureBroken(const std::string& name);
+    LoadTimes& loadTimesToAdd() { return loadTimes_; }
 
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -170,9 +206,11 @@ private:
 
     std::map<std::string, Texture2D*> cache_;  // each holds one reference
     std::vector<Texture2D*> live_;             // every existing texture, not owned
+    std::vector<Texture2D*> loading_;          // textures whose pixels are being decoded
     std::map<std::string, bool> missingLogged_;
     std::map<std::string, Size> sizes_;
     bool sizesLoaded_ = false;
+    LoadTimes loadTimes_;
 };
 
 }  // namespace engine
