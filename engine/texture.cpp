@@ -364,6 +364,11 @@ public:
         work_.notify_one();
     }
 
+    bool isDone(const PendingPicture& job) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return job.done;
+    }
+
     void wait(PendingPicture& job) {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!job.done) {
@@ -633,6 +638,17 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
     const bool ahead = !path.empty() && Renderer::get().available() && Director::get().isInFrameUpdate() &&
                        PictureWorkers::get().available() && readPNGSize(path, width, height);
     if (ahead) {
+        // Pictures already decoded go to the GPU now, so their pixels do not pile up in memory
+        // until the end of the frame.
+        for (size_t i = 0; i < loading_.size();) {
+            Texture2D* t = loading_[i];
+            if (t->pending_ && PictureWorkers::get().isDone(*t->pending_)) {
+                t->finishLoad();
+                loading_.erase(loading_.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
         auto job = std::make_shared<PendingPicture>();
         job->path = path;
         PictureWorkers::get().submit(job);

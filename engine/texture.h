@@ -139,6 +139,7 @@ private:
     std::string path_;
     std::vector<uint8_t> keptPixels_;  // only for made-up textures: nothing else to come back from
     mutable std::shared_ptr<PendingPicture> pending_;
+    friend class TextureCache;
 };
 
 // Singleton cache of textures by the name they were asked for. Game thread only (like all GL).
