@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "PHASE11_PizzaMaker.h"
@@ -33,6 +34,10 @@ using tbtest::GameDriver;
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr double kChurnLimitMiB = 40.0;
 constexpr double kSetupLimitMs = 50.0;
+constexpr size_t kFramesAfter = 30;  // 0.5 s: the length of the fades into the levels
+// Quiet: the load average stays under this share of the cores before and after the run (the
+// renderer's threads and the picture workers then find cores of their own).
+constexpr double kQuietLoadShare = 0.5;
 
 // Resident memory now (not the peak), from /proc/self/statm.
 double residentMiB()
@@ -54,6 +59,21 @@ Heap heapNow()
             static_cast<double>(m.hblkhd) / kMiB};
 }
 
+// The machine's 1-minute load average (other processes' runnable threads), -1 when unknown.
+double loadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    double one = -1.0;
+    in >> one;
+    return one;
+}
+
+unsigned cores()
+{
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<unsigned>(n) : 1u;
+}
+
 GameDriver::Options withGL()
 {
     GameDriver::Options options;
@@ -70,6 +90,7 @@ struct FrameLog {
     };
     std::vector<Frame> frames;
     engine::TextureCache::LoadTimes last;
+    bool marks = std::getenv("GAME_BENCH_MARKS") != nullptr;
 
     void attach(GameDriver& d)
     {
@@ -87,6 +108,13 @@ struct FrameLog {
             delta.upload = now.upload - last.upload;
             last = now;
             frames.push_back({wall, cpu, built, delta});
+            if (marks && !built.empty()) {
+                // For profilers: where the set-up frame lay on the monotonic clock (perf -k mono).
+                timespec ts;
+                clock_gettime(CLOCK_MONOTONIC, &ts);
+                const double end = static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+                std::fprintf(stderr, "mark %s %.6f %.6f\n", built.c_str(), end - wall, end);
+            }
         });
     }
     // The frame that built `cls` (the last one, if several did); null when none.
@@ -96,6 +124,16 @@ struct FrameLog {
             if (f->built == cls)
                 return &*f;
         return nullptr;
+    }
+    // The frames after it, at most `count` (what a fade leaves for them to load).
+    std::vector<const Frame*> after(const Frame* setupFrame, size_t count) const
+    {
+        std::vector<const Frame*> out;
+        if (setupFrame == nullptr)
+            return out;
+        for (size_t i = static_cast<size_t>(setupFrame - frames.data()) + 1; i < frames.size() && out.size() < count; ++i)
+            out.push_back(&frames[i]);
+        return out;
     }
 };
 
@@ -198,13 +236,22 @@ int setup(int reps)
         std::string scene;
         std::vector<double> wall, cpu, busy;  // ms, one per entry; busy = cpu + waiting for workers
         std::vector<double> pictures, decode, wait, upload;
+        std::vector<double> nextWall, nextBusy;  // the worst of the 30 frames after the set-up
         bool missed = false;            // an entry whose set-up frame was not seen
-        void add(const FrameLog::Frame* f)
+        void add(const FrameLog& log)
         {
+            const FrameLog::Frame* f = log.setup(scene);
             if (f == nullptr) {
                 missed = true;
                 return;
             }
+            double worstWall = 0.0, worstBusy = 0.0;
+            for (const FrameLog::Frame* g : log.after(f, kFramesAfter)) {
+                worstWall = std::max(worstWall, g->wall * 1e3);
+                worstBusy = std::max(worstBusy, (g->cpu + g->pictures.wait) * 1e3);
+            }
+            nextWall.push_back(worstWall);
+            nextBusy.push_back(worstBusy);
             wall.push_back(f->wall * 1e3);
             cpu.push_back(f->cpu * 1e3);
             busy.push_back((f->cpu + f->pictures.wait) * 1e3);
@@ -220,6 +267,7 @@ int setup(int reps)
     rows.emplace_back("PHASE11_HotPizza");
     Row map("GARDEN_LEVEL_PHASE");  // on the way back, not a level
 
+    const double loadBefore = loadAverage();
     FrameLog log;
     log.attach(d);
     for (int rep = 0; rep < reps; ++rep) {
@@ -229,8 +277,8 @@ int setup(int reps)
                 std::fprintf(stderr, "game_bench: level %d did not come\n", n);
                 return 1;
             }
-            rows[n - 1].add(log.setup(rows[n - 1].scene));
             if (n == 11) {
+                rows[10].add(log);  // its fade and the first of the rolling
                 if (!rollThePizza(d)) {
                     std::fprintf(stderr, "game_bench: the pizza did not roll out\n");
                     return 1;
@@ -241,40 +289,56 @@ int setup(int reps)
                     std::fprintf(stderr, "game_bench: the oven did not come\n");
                     return 1;
                 }
-                rows[12].add(log.setup("PHASE11_HotPizza"));
             }
             d.runFor(0.5);
+            rows[n == 11 ? 12 : n - 1].add(log);
             log.frames.clear();
             if (!backToMap(d)) {
                 std::fprintf(stderr, "game_bench: level %d did not go back to the map\n", n);
                 return 1;
             }
-            map.add(log.setup("GARDEN_LEVEL_PHASE"));
+            d.runFor(0.5);
+            map.add(log);
         }
     }
     d.setFrameHook(nullptr);
 
-    std::printf("set-up frame of each scene, %d entries, ms (median, worst): wall time; the game thread's CPU\n"
-                "time plus the time it waited for the picture workers (what the frame costs when the thread\n"
-                "has a core: the verdict, limit %.0f ms)\n",
-                reps, kSetupLimitMs);
-    std::printf("%-20s %8s %8s %8s %8s   %s\n", "scene", "wall", "worst", "cpu+wait", "worst",
-                "(median: pictures loaded; ms decoding on any thread, waiting for workers, uploading)");
-    bool allOk = true;
+    const double loadAfter = loadAverage();
+    const bool quiet = std::max(loadBefore, loadAfter) < kQuietLoadShare * static_cast<double>(cores());
+    std::printf("set-up frame of each scene, %d entries, ms (median, worst): wall time; cpu+wait = the game\n"
+                "thread's CPU time plus the time it was blocked waiting for the picture workers (what the frame\n"
+                "costs when the thread has a core); then the worst of the %zu frames after it (a fade loads\n"
+                "the rest of the pictures there). Limit %.0f ms for both.\n",
+                reps, kFramesAfter, kSetupLimitMs);
+    std::printf("%-20s %8s %8s %8s %8s %8s %8s   %s\n", "scene", "wall", "worst", "cpu+wait", "worst", "next wall",
+                "cpu+wait", "(median: pictures asked for; ms decoding on any thread, waiting, uploading)");
+    bool allWall = true, allBusy = true;
+    auto worstOf = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
     auto print = [&](const Row& row, bool counts) {
-        const double worst = row.wall.empty() ? 0.0 : *std::max_element(row.wall.begin(), row.wall.end());
-        const double worstBusy = row.busy.empty() ? 0.0 : *std::max_element(row.busy.begin(), row.busy.end());
-        const bool ok = !row.missed && !row.busy.empty() && worstBusy <= kSetupLimitMs;
-        if (counts)
-            allOk = allOk && ok;
-        std::printf("%-20s %8.1f %8.1f %8.1f %8.1f   (%3.0f, %5.1f, %4.1f, %4.1f)  %s\n", row.scene.c_str(),
-                    median(row.wall), worst, median(row.busy), worstBusy, median(row.pictures), median(row.decode),
-                    median(row.wait), median(row.upload), row.missed ? "NOT SEEN" : ok ? "ok" : "OVER");
+        const double worst = std::max(worstOf(row.wall), worstOf(row.nextWall));
+        const double worstBusy = std::max(worstOf(row.busy), worstOf(row.nextBusy));
+        const bool seen = !row.missed && !row.busy.empty();
+        const bool okWall = seen && worst <= kSetupLimitMs;
+        const bool okBusy = seen && worstBusy <= kSetupLimitMs;
+        if (counts) {
+            allWall = allWall && okWall;
+            allBusy = allBusy && okBusy;
+        }
+        const bool ok = quiet ? okWall : okBusy;
+        std::printf("%-20s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f   (%3.0f, %5.1f, %4.1f, %4.1f)  %s\n", row.scene.c_str(),
+                    median(row.wall), worstOf(row.wall), median(row.busy), worstOf(row.busy), worstOf(row.nextWall),
+                    worstOf(row.nextBusy), median(row.pictures), median(row.decode), median(row.wait),
+                    median(row.upload), !seen ? "NOT SEEN" : ok ? "ok" : "OVER");
     };
     for (const Row& row : rows)
         print(row, true);
     print(map, false);
-    std::printf("every level scene's set-up frame within %.0f ms (cpu+wait): %s\n", kSetupLimitMs, allOk ? "yes" : "no");
+    // Wall time is the verdict, but only a quiet machine gives it: on a loaded one the frame
+    // waits for a core, and cpu+wait is the guide.
+    std::printf("load average %.1f before, %.1f after, %u cores: %s\n", loadBefore, loadAfter, cores(),
+                quiet ? "quiet, the verdict is wall time" : "loaded, wall time is no verdict (cpu+wait is the guide)");
+    std::printf("every level scene within %.0f ms, set-up frame and the frames after it: wall %s, cpu+wait %s%s\n",
+                kSetupLimitMs, allWall ? "yes" : "no", allBusy ? "yes" : "no", quiet ? "" : " (wall measured under load)");
     return 0;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/director.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/events.h"
 #include "engine/gl_view.h"
 #include "engine/layer.h"
@@ -189,9 +192,7 @@ void Director::mainLoop(float dt) {
   if (auto* t = dynamic_cast<TransitionScene*>(running_)) t->advance(dt);
   applyPendingScene();
   inUpdate_ = false;
-  // Pictures a set-up asked for were decoded on workers meanwhile: all are on the GPU before
-  // anything draws (the host draws after the frame when the director does not).
-  TextureCache::get().finishLoads();
+  uploadPictures();
   if (drawEnabled_) drawScene();
   AutoreleasePool::drain();
   if (sceneEnded_) {
@@ -201,6 +202,25 @@ void Director::mainLoop(float dt) {
   }
   dt_ = 0.0f;
   inFrame_ = false;
+}
+
+void Director::uploadPictures() {
+  TextureCache& cache = TextureCache::get();
+  auto* t = dynamic_cast<TransitionScene*>(running_);
+  if (!t || t->isFinished() || t->showsInScene()) {
+    // Pictures a set-up asked for were decoded on workers meanwhile: all are on the GPU before
+    // anything draws (the host draws after the frame when the director does not).
+    cache.finishLoads();
+    return;
+  }
+  // A scene that comes in through a fade is not drawn before the fade's middle: its pictures
+  // go up a share a frame, so that the last is in by then, instead of all in the frame that
+  // built it. What the outgoing scene draws meanwhile its sprites finish as they draw.
+  const size_t waiting = cache.loadingBytes();
+  if (waiting == 0) return;
+  const double untilShown = static_cast<double>(t->getDuration()) * 0.5 - t->getElapsed();
+  const double frames = std::max(1.0, std::ceil(untilShown / animationInterval_ - 1e-3));
+  cache.uploadDecoded(static_cast<size_t>(std::ceil(static_cast<double>(waiting) / frames)));
 }
 
 void Director::drawScene() {

@@ -20,7 +20,8 @@ class TransitionScene;
 //   1. events::setClock(frame, time); the touch ends owed to layers whose touches came back
 //      on are delivered, then queued input is dispatched;
 //   2. actions step; 3. per-frame updates; 4. timers and one-shots;
-//   5. a pending scene change is applied; the pictures still being decoded are finished;
+//   5. a pending scene change is applied; the pictures still being decoded are finished (while
+//      a fade does not show its incoming scene yet, only a share of them: see uploadPictures);
 //   6. the scene is drawn (if drawing is on and a GL view is attached); 7. the autorelease pool
 //   drains; 8. when a scene ended in this frame, the cached textures nothing holds any more are
 //   dropped.
@@ -112,6 +113,7 @@ class Director {
   ~Director();
   void applyPendingScene();
   void setRunning(Scene* scene);
+  void uploadPictures();
   void drawScene();
   void recordSceneEvent(Scene* scene);
   void noteRequest(Scene* scene);

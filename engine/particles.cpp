@@ -394,6 +394,7 @@ Vec2 ParticleSystem::particlePositionInNode(const Particle& p) const {
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toTarget) {
     if (particles_.empty()) return;
+    if (texture_ && texture_->isLoading()) texture_->finishLoad();
     // Premultiplied colours go with a pair that takes the source as it is; a pair that multiplies
     // the source by its alpha itself (SRC_ALPHA, common in designer files) needs straight ones,
     // or the alpha would count twice.

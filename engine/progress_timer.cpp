@@ -63,6 +63,7 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& toTarget) {
     Texture2D* texture = sprite_->getTexture();
     const Rect shown = shownRect();
     if (!texture || shown.size.width <= 0.0f || shown.size.height <= 0.0f) return;
+    if (texture->isLoading()) texture->finishLoad();
     const Size& size = getContentSize();
     if (size.width <= 0.0f || size.height <= 0.0f) return;
 

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/files.h"
@@ -124,19 +125,20 @@ Image* RenderTexture::newImage() {
     if (!ensureFramebuffer() || !image->initWithSize(width_, height_)) return image;
     Renderer& r = Renderer::get();
     r.flush();
-    std::vector<uint8_t> rows(static_cast<size_t>(width_) * height_ * 4);
+    // Straight into the image (a screen is 3 MiB: every extra buffer is page faults and copies).
+    std::vector<uint8_t>& px = image->data();
     r.pushTarget(framebuffer_, width_, height_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     r.popTarget();
     // GL rows run bottom-up; the image is upright.
     const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> upright(rows.size());
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(&upright[y * row], &rows[static_cast<size_t>(height_ - 1 - y) * row], row);
-    }
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(px.begin() + static_cast<std::ptrdiff_t>(top * row),
+                         px.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                         px.begin() + static_cast<std::ptrdiff_t>(bottom * row));
     // What was drawn with premultiplied blending is premultiplied.
-    image->initWithRGBA(width_, height_, upright.data(), true);
+    image->setPremultiplied(true);
     return image;
 }
 

@@ -122,6 +122,7 @@ Sprite::QuadCorners Sprite::cornersIn(const AffineTransform& toTarget) const {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& toTarget) {
   if (!texture_) return;
+  if (texture_->isLoading()) texture_->finishLoad();
   float w = static_cast<float>(texture_->pixelsWide());
   float h = static_cast<float>(texture_->pixelsHigh());
   if (w <= 0.0f || h <= 0.0f) return;

@@ -283,15 +283,23 @@ struct PendingPicture {
     std::string path;
     Image image;  // premultiplied, when ok
     bool ok = false;
+    bool opaque = false;  // every alpha is 255 (the upload need not look again)
     bool done = false;
     double seconds = 0.0;  // decoding and premultiplying
 };
 
 namespace {
 
+bool allOpaque(const uint8_t* pixels, size_t bytes) {
+    for (size_t i = 3; i < bytes; i += 4)
+        if (pixels[i] != 255) return false;
+    return true;
+}
+
 void decodePending(PendingPicture& job) {
     const auto start = std::chrono::steady_clock::now();
     job.ok = job.image.decodeFile(job.path, true);
+    job.opaque = job.ok && allOpaque(job.image.data().data(), job.image.data().size());
     job.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -320,7 +328,17 @@ public:
         return job.done;
     }
 
-    void wait(PendingPicture& job) {
+    // The texture waiting for `job` went away: a job not started yet is never decoded (one
+    // already running ends on its worker and is freed there).
+    void abandon(const std::shared_ptr<PendingPicture>& job) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto queued = std::find(queue_.begin(), queue_.end(), job);
+        if (queued != queue_.end()) queue_.erase(queued);
+    }
+
+    // Returns the seconds the caller spent decoding the job itself (not waiting).
+    double wait(PendingPicture& job) {
+        double selfDecoded = 0.0;
         std::unique_lock<std::mutex> lock(mutex_);
         while (!job.done) {
             auto queued = std::find_if(queue_.begin(), queue_.end(),
@@ -333,9 +351,11 @@ public:
             queue_.erase(queued);
             lock.unlock();
             decodePending(*mine);
+            selfDecoded += mine->seconds;
             lock.lock();
             mine->done = true;
         }
+        return selfDecoded;
     }
 
 private:
@@ -393,6 +413,7 @@ bool readPNGSize(const std::string& path, int& width, int& height) {
 // Texture2D
 
 Texture2D::~Texture2D() {
+    if (pending_) PictureWorkers::get().abandon(pending_);
     Renderer& r = Renderer::get();
     if (glName_ && r.available()) {
         r.flush();  // a queued batch may still name this texture
@@ -450,12 +471,13 @@ void Texture2D::finishLoad() const {
     if (!pending_) return;
     std::shared_ptr<PendingPicture> job = std::move(pending_);
     TextureCache& cache = TextureCache::get();
+    cache.loaded(this);
     const auto start = std::chrono::steady_clock::now();
-    PictureWorkers::get().wait(*job);
+    const double selfDecoded = PictureWorkers::get().wait(*job);
     const auto waited = std::chrono::steady_clock::now();
     auto* self = const_cast<Texture2D*>(this);
     if (job->ok && job->image.width() == width_ && job->image.height() == height_) {
-        self->upload(job->image.data().data());
+        self->upload(job->image.data().data(), job->opaque);
     } else {
         // The header read but the pixels did not: the stand-in, at the size already given out.
         cache.pictureBroken(name_);
@@ -466,7 +488,8 @@ void Texture2D::finishLoad() const {
     }
     TextureCache::LoadTimes& times = cache.loadTimesToAdd();
     times.decode += job->seconds;
-    times.wait += std::chrono::duration<double>(waited - start).count();
+    // Decoding the picture itself (a job no worker had started) is the game thread's CPU time.
+    times.wait += std::max(0.0, std::chrono::duration<double>(waited - start).count() - selfDecoded);
     times.upload += std::chrono::duration<double>(std::chrono::steady_clock::now() - waited).count();
 }
 
@@ -479,9 +502,10 @@ Size Texture2D::contentSize() const {
     return Size(static_cast<float>(width_), static_cast<float>(height_));
 }
 
-void Texture2D::upload(const uint8_t* pixels) {
-    opaque_ = pixels != nullptr;
-    for (size_t i = 3; opaque_ && i < bytes(); i += 4) opaque_ = pixels[i] == 255;
+void Texture2D::upload(const uint8_t* pixels) { upload(pixels, pixels != nullptr && allOpaque(pixels, bytes())); }
+
+void Texture2D::upload(const uint8_t* pixels, bool opaque) {
+    opaque_ = opaque;
     if (!Renderer::get().available()) {
         glName_ = 0;
         return;
@@ -492,7 +516,8 @@ void Texture2D::upload(const uint8_t* pixels) {
         zeros.assign(bytes(), 0);
         pixels = zeros.data();
     }
-    if (!glName_) {
+    const bool fresh = glName_ == 0;
+    if (fresh) {
         GLuint name = 0;
         glGenTextures(1, &name);
         glName_ = name;
@@ -503,12 +528,14 @@ void Texture2D::upload(const uint8_t* pixels) {
     // Pictures are not powers of two: ES 2.0 then needs clamping and no mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    applyFilter();
+    // No batch can name a texture that had no GL object yet: a picture finished while a scene
+    // draws (see finishLoad) leaves the batches queued before it whole.
+    applyFilter(!fresh);
 }
 
-void Texture2D::applyFilter() {
+void Texture2D::applyFilter(bool flushFirst) {
     if (!glName_ || !Renderer::get().available()) return;
-    Renderer::get().flush();  // batches queued with the old filter draw with it
+    if (flushFirst) Renderer::get().flush();  // batches queued with the old filter draw with it
     const GLint filter = aliased_ ? GL_NEAREST : GL_LINEAR;
     glBindTexture(GL_TEXTURE_2D, glName_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -591,17 +618,9 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
     const bool ahead = !path.empty() && Renderer::get().available() && Director::get().isInFrameUpdate() &&
                        PictureWorkers::get().available() && readPNGSize(path, width, height);
     if (ahead) {
-        // Pictures already decoded go to the GPU now, so their pixels do not pile up in memory
-        // until the end of the frame.
-        for (size_t i = 0; i < loading_.size();) {
-            Texture2D* t = loading_[i];
-            if (t->pending_ && PictureWorkers::get().isDone(*t->pending_)) {
-                t->finishLoad();
-                loading_.erase(loading_.begin() + static_cast<std::ptrdiff_t>(i));
-            } else {
-                ++i;
-            }
-        }
+        // Uploads wait for the director (finishLoads, uploadDecoded) or for whatever draws the
+        // picture: a scene that comes in through a fade is not drawn for a while. Until then
+        // each picture is in memory once, as pixels or on the GPU, so waiting costs no memory.
         auto job = std::make_shared<PendingPicture>();
         job->path = path;
         PictureWorkers::get().submit(job);
@@ -647,6 +666,27 @@ void TextureCache::finishLoads() {
     std::vector<Texture2D*> loading;
     loading.swap(loading_);
     for (Texture2D* t : loading) t->finishLoad();
+}
+
+size_t TextureCache::uploadDecoded(size_t budgetBytes) {
+    size_t spent = 0;
+    for (size_t i = 0; i < loading_.size() && (spent == 0 || spent < budgetBytes);) {
+        Texture2D* t = loading_[i];
+        if (!PictureWorkers::get().isDone(*t->pending_)) {
+            ++i;
+            continue;
+        }
+        loading_.erase(loading_.begin() + static_cast<std::ptrdiff_t>(i));
+        spent += t->bytes();
+        t->finishLoad();
+    }
+    return spent;
+}
+
+size_t TextureCache::loadingBytes() const {
+    size_t total = 0;
+    for (const Texture2D* t : loading_) total += t->bytes();
+    return total;
 }
 
 void TextureCache::pictureBroken(const std::string& name) { logMissingOnce(missingLogged_, name, "broken"); }
@@ -734,6 +774,10 @@ void TextureCache::resetForTests() {
 
 void TextureCache::track(Texture2D* t) {
     if (std::find(live_.begin(), live_.end(), t) == live_.end()) live_.push_back(t);
+}
+
+void TextureCache::loaded(const Texture2D* t) {
+    loading_.erase(std::remove(loading_.begin(), loading_.end(), t), loading_.end());
 }
 
 void TextureCache::untrack(Texture2D* t) {

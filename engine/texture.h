@@ -38,6 +38,8 @@ public:
     // Multiplies r, g, b by a once (rounded: c*a/255); a no-op when already premultiplied.
     void premultiplyAlpha();
     bool hasPremultipliedAlpha() const { return premultiplied_; }
+    // Says what pixels written through data() are; changes none.
+    void setPremultiplied(bool premultiplied) { premultiplied_ = premultiplied; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -117,7 +119,9 @@ public:
                      std::shared_ptr<PendingPicture> pending);
     bool isLoading() const { return pending_ != nullptr; }
     // Waits for the decode, if one runs, and uploads its pixels (or the placeholder of a file
-    // that turned out broken, logged once). Never inside a renderer flush.
+    // that turned out broken, logged once). Never inside a renderer flush. Whatever hands the
+    // texture to the renderer calls it first (sprites, particle systems and progress bars do, a
+    // render pass finishes every load), so nothing draws a picture that is not all there.
     void finishLoad() const;
     // The magenta stand-in: painted again from its size after a lost context, so nothing is kept.
     void setPlaceholder(bool p);
@@ -129,7 +133,8 @@ public:
 
 private:
     void upload(const uint8_t* pixels);
-    void applyFilter();
+    void upload(const uint8_t* pixels, bool opaque);
+    void applyFilter(bool flushFirst = true);
 
     int width_ = 0;
     int height_ = 0;
@@ -156,13 +161,19 @@ public:
     // height"), else 64x64, and logs the name once (events Missing). The cache holds one reference;
     // callers that keep the texture past a removeAllTextures retain it (sprites do).
     // Inside a frame with a GL context the pixels are decoded on worker threads while the frame
-    // goes on (the size comes from the file's header at once); the director finishes every such
-    // load before the frame draws (finishLoads). A file whose header reads but whose pixels do not
-    // becomes the placeholder (of the header's size) and is logged when its load finishes, later
-    // in the same frame.
+    // goes on (the size comes from the file's header at once) and uploaded later: by the
+    // director (finishLoads before the frame draws, or uploadDecoded a share at a time while a
+    // fade does not show the scene that asked yet), at the latest by whatever first draws the
+    // picture (Texture2D::finishLoad). A file whose header reads but whose pixels do not becomes
+    // the placeholder (of the header's size) and is logged when its load finishes.
     Texture2D* addImage(const std::string& nameOrPath);
-    // Waits for every picture still being decoded and uploads it (before anything draws).
+    // Waits for every picture still being decoded and uploads it.
     void finishLoads();
+    // Uploads pictures the workers have finished, in the order asked for, until budgetBytes
+    // (w*h*4 each) are spent, at least one when any is ready; never waits. Returns the bytes.
+    size_t uploadDecoded(size_t budgetBytes);
+    // GPU bytes of the pictures still to upload.
+    size_t loadingBytes() const;
     // The cached texture or null; never loads.
     Texture2D* textureForName(const std::string& nameOrPath) const;
     // Drops the cache's references: textures in use stay alive with their holders, later
@@ -181,9 +192,10 @@ public:
     // CPU bytes every live texture keeps for a lost context (only made-up ones keep any).
     size_t keptBytes() const;
     // Pictures read from files by addImage since the process started and the seconds spent on
-    // them (benchmarks).
+    // them (benchmarks), counted when each is uploaded.
     // decode: seconds of decoding and premultiplying, on whichever thread; wait: seconds the
-    // game thread waited for the workers; upload: seconds of glTexImage2D.
+    // game thread was blocked waiting for a worker (a picture it decoded itself counts as its
+    // own CPU time, not as waiting); upload: seconds of glTexImage2D.
     struct LoadTimes {
         size_t pictures = 0;
         double decode = 0.0, wait = 0.0, upload = 0.0;
@@ -199,6 +211,7 @@ public:
     void track(Texture2D* t);
     void untrack(Texture2D* t);
     void pictureBroken(const std::string& name);
+    void loaded(const Texture2D* t);
     LoadTimes& loadTimesToAdd() { return loadTimes_; }
 
     TextureCache(const TextureCache&) = delete;

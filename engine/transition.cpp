@@ -71,8 +71,7 @@ Scene* TransitionScene::takeInScene() {
 }
 
 void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentToTarget) {
-  bool firstHalf = elapsed_ < duration_ * 0.5f;
-  Scene* shown = (firstHalf && out_) ? out_ : (firstHalf ? nullptr : in_);
+  Scene* shown = showsInScene() ? in_ : out_;
   if (shown) shown->visit(renderer, parentToTarget);
 }
 

@@ -15,6 +15,8 @@ class TransitionScene : public Scene {
   Scene* getInScene() const { return in_; }
   Scene* getOutScene() const { return out_; }
   bool isFinished() const { return finished_; }
+  // The incoming scene is drawn from the middle of the transition on (before, the outgoing one).
+  bool showsInScene() const { return elapsed_ >= duration_ * 0.5f; }
 
   // Director use: the transition starts with outgoing scene out (may be null).
   virtual void start(Scene* out);
