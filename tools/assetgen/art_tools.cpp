@@ -51,14 +51,14 @@ void fitSince(Art& a, size_t first, Box into) {
 
 Box inner(const Art& a) { return {-a.A, -a.B, a.A, a.B}; }
 
-// The tool's place on the wall: its silhouette in one dark tone with a soft rim. Only the
-// silhouette (the solid pieces and the inked strokes such as a ring grip) is kept.
+// The tool's place on the wall: its silhouette in one dark tone with a soft rim.
 void shadowSince(Art& a, size_t first, Rgb dark) {
   std::vector<Piece> keep;
   for (size_t i = first; i < a.pieces.size(); ++i) {
     const Piece& p = a.pieces[i];
-    // Pieces with no paint (alpha 0) are outlines for the body alone.
-    if ((p.solid && p.alpha > 0) || (p.look == Look::Line && p.inked)) keep.push_back(p);
+    // Every outlined piece is the silhouette; flat details are inside it, and pieces with no
+    // paint (alpha 0) are outlines for the body alone.
+    if (p.alpha > 0 && (p.look == Look::Toned || p.look == Look::Plain || (p.look == Look::Line && p.inked))) keep.push_back(p);
   }
   a.pieces.resize(first);
   for (int pass = 0; pass < 2; ++pass)
@@ -89,7 +89,7 @@ void bodyHull(Art& a, const Poly& p) {
   hull.solid = true;
   a.pieces.push_back(hull);
 }
-Rgb slotTone(const Art& a) { return a.fill(rgb(0x6e5a48)); }
+Rgb slotTone(const Art& a) { return a.fill(rgb(0x5e4a3c)); }
 
 // ---- Tools ----
 
@@ -137,15 +137,16 @@ void rakeShape(Art& a, double headW, double reach, Rgb head, Rgb handle, int tee
   a.shape(capsule({0, barH * 0.5}, {0, reach}, headW * 0.075), handle).solid();
   a.shape(rrect(-headW * 0.12, barH * 0.4, headW * 0.12, barH * 1.6, barH * 0.3), head);
   // The head's outline is one piece for the body; its teeth are drawn over it.
+  // The body's head: the teeth's spread, ending on a slight slant so a rake dropped upright
+  // topples over as a real one does.
   Piece hull;
-  hull.poly = rrect(-headW / 2, -toothL, headW / 2, barH, barH * 0.4);
+  hull.poly = {{-headW / 2, -toothL}, {headW / 2, -toothL * 0.75}, {headW / 2, barH}, {-headW / 2, barH}};
   for (int i = 0; i < teeth; ++i) {
     double x = -headW / 2 + toothW / 2 + (headW - toothW) * i / (teeth - 1);
     a.shape(rounded({{x - toothW / 2, barH * 0.2}, {x + toothW / 2, barH * 0.2}, {x + toothW * 0.35, -toothL},
                      {x - toothW * 0.35, -toothL}},
                     toothW * 0.3),
-            head)
-        .solid();
+            head);
   }
   a.shape(rrect(-headW / 2, -barH * 0.1, headW / 2, barH, barH * 0.45), head).solid();
   a.pieces.push_back(hull);
@@ -258,26 +259,23 @@ void drawCan(Art& a) {
 // ---- Scissors: open (frame 1) and closed (frame 2); held at the loops on the right ----
 
 void drawScissors(Art& a) {
-  const double open = a.frame <= 1 ? 0.32 : 0.04;
+  const double open = a.frame <= 1 ? 0.3 : 0.04;
   const Rgb loops = a.fill(pal::red);
-  const Pt pivot{a.A * 0.08, 0};
-  const double blade = a.A + pivot.x - 2;
+  const Pt pivot{a.A * 0.12, 0};
+  const double blade = a.A + pivot.x - 3;
+  const double ry = a.B * 0.3, rx = a.A * 0.2, ring = std::max(5.0, a.B * 0.16);
   for (int side = -1; side <= 1; side += 2) {
-    // A blade to the left and, joined at the pivot, the handle of the other side to the right.
-    double ang = kPi + side * open;
-    Pt tip = polar(pivot, blade, ang);
-    Poly b = rounded({polar(pivot, 8, ang - kPi / 2 * side), tip, polar(pivot, blade * 0.55, ang + side * 0.09),
-                      polar(pivot, 9, ang + kPi * 0.5 * side)},
-                     3);
-    a.shape(b, side < 0 ? pal::steel : lightOf(pal::steel));
-    Pt loop = polar(pivot, a.A * 0.62, -side * (open * 1.3 + 0.36));
-    a.line({pivot, lerp(pivot, loop, 0.6)}, 10, loops);
-    Poly ring = ellipse(loop, a.A * 0.2, a.B * 0.26, -side * 0.3);
-    ring.push_back(ring.front());
-    a.line(ring, 9, loops);
+    // Each blade points left and, through the pivot, carries the loop on the other side.
+    const double ang = kPi + side * open;
+    a.shape(taper(polar(pivot, 6, ang + kPi), polar(pivot, blade, ang), a.B * 0.13, 1.5), side < 0 ? pal::steel : lightOf(pal::steel));
+    Pt loop{a.A - rx - ring / 2 - 2, -side * (a.B - ry - ring / 2 - 2) * (a.frame <= 1 ? 1.0 : 0.62)};
+    a.line({pivot, loop + Pt{-rx * 0.8, 0}}, ring * 0.9, loops);
+    Poly r = ellipse(loop, rx, ry);
+    r.push_back(r.front());
+    a.line(r, ring, loops);
   }
-  a.shape(circle(pivot, 7), pal::steel);
-  a.plain(circle(pivot, 2.5), pal::iron);
+  a.shape(circle(pivot, a.B * 0.12), pal::steel);
+  a.plain(circle(pivot, a.B * 0.04), pal::iron);
 }
 
 // ---- The mower of level 6 ----
@@ -392,8 +390,11 @@ void drawSack(Art& a, SackKind kind, Rgb c, Rgb content) {
   // Stitched hem along the top and a patch with the picture of what is inside.
   a.line(smoothOpen({{-a.A * 0.92, top - 14}, {-a.A * 0.3, top - 10}, {a.A * 0.3, top - 20}, {a.A * 0.95, top - 10}}), 2.5, shadeOf(c), false)
       .clip(s);
-  a.plain(circle({0, -a.B * 0.2}, std::min(a.A * 0.66, a.B * 0.5)), pal::cream);
-  sackPicture(a, kind, {0, -a.B * 0.2}, std::min(a.A * 0.66, a.B * 0.5));
+  const double r = std::min(a.A * 0.66, a.B * 0.5);
+  int patch = a.plain(circle({0, -a.B * 0.2}, r), pal::cream);
+  const size_t first = a.pieces.size();
+  sackPicture(a, kind, {0, -a.B * 0.2}, r);
+  a.clipSince(first, patch);
 }
 
 void strawberryIcon(Art& a, Pt c, double r) {
@@ -417,7 +418,7 @@ void sackPicture(Art& a, SackKind k, Pt c, double r) {
   switch (k) {
     case SackKind::Sand:
       // A heap of sand with a little spade in it.
-      a.shape(ridge(c.x - r * 0.8, c.x + r * 0.8, c.y - r * 0.5, {{c.x, c.y + r * 0.25}}), pal::sand);
+      a.shape(ridge(c.x - r * 1.1, c.x + r * 1.1, c.y - r * 1.1, {{c.x - r * 0.9, c.y - r * 0.5}, {c.x, c.y + r * 0.2}, {c.x + r * 0.9, c.y - r * 0.5}}), pal::sand);
       a.shape(capsule(c + Pt{r * 0.05, r * 0.05}, c + Pt{r * 0.35, r * 0.72}, r * 0.06), pal::wood);
       a.shape(teardrop(c + Pt{-r * 0.12, -r * 0.32}, c + Pt{0, 0}, r * 0.16), pal::red);
       break;
@@ -428,7 +429,7 @@ void sackPicture(Art& a, SackKind k, Pt c, double r) {
       break;
     case SackKind::Fertiliser:
       // Dark rich soil with a sprout shooting from it.
-      a.shape(ridge(c.x - r * 0.82, c.x + r * 0.82, c.y - r * 0.55, {{c.x - r * 0.3, c.y - r * 0.15}, {c.x + r * 0.3, c.y - r * 0.2}}), pal::soil);
+      a.shape(ridge(c.x - r * 1.1, c.x + r * 1.1, c.y - r * 1.1, {{c.x - r * 0.9, c.y - r * 0.45}, {c.x, c.y - r * 0.2}, {c.x + r * 0.9, c.y - r * 0.45}}), pal::soil);
       sprout(a, c + Pt{0, -r * 0.2}, r * 0.75);
       break;
   }
@@ -648,10 +649,12 @@ void drawSeedBasket(Art& a) {
   const bool pouring = a.arg == "pour";
   const size_t first = a.pieces.size();
   Box b{-a.A, -a.B, a.A, a.B * 0.7};
-  // The seeds heaped inside.
-  a.shape(ridge(-a.A * 0.8, a.A * 0.8, a.B * 0.3, {{-a.A * 0.3, a.B * 0.95}, {a.A * 0.3, a.B * 0.9}}), pal::sand);
+  basketShape(a, "back", c, b, 0);
+  // The seeds heaped inside, behind the near wall.
+  a.shape(ridge(-a.A * 0.8, a.A * 0.8, a.B * 0.3, {{-a.A * 0.8, a.B * 0.42}, {-a.A * 0.35, a.B * 0.9}, {a.A * 0.3, a.B * 0.86}, {a.A * 0.8, a.B * 0.42}}),
+          pal::sand);
   for (int i = 0; i < 7; ++i) a.flat(ellipse({-a.A * 0.55 + i * a.A * 0.18, a.B * (0.55 + 0.12 * (i % 2))}, 3, 4.5, 0.5), pal::wood);
-  basketShape(a, "whole", c, b, 0);
+  basketShape(a, "front", c, b, 0);
   if (pouring) {
     for (int i = 0; i < 5; ++i) a.shape(ellipse({-a.A * 0.9 - i * 3.0, a.B * 0.5 - i * 11.0}, 3, 4.5, 0.4), pal::sand);
     turnSince(a, first, 0.35);
@@ -695,8 +698,8 @@ void drawMeterFill(Art& a) {
 }
 
 void drawMeterDot(Art& a) {
-  a.shape(teardrop({0, a.B}, {0, -a.B * 0.25}, a.A * 0.72), a.fill(pal::water)).solid();
-  glint(a, {-a.A * 0.25, -a.B * 0.25}, a.A * 0.3);
+  a.shape(teardrop({0, a.B}, {0, -a.B * 0.3}, a.A * 0.86), a.fill(pal::water)).solid();
+  glint(a, {-a.A * 0.3, -a.B * 0.3}, a.A * 0.34);
 }
 
 // ---- Rings: a hint that shows the turning gesture (two arrows chasing round) ----
@@ -748,16 +751,13 @@ const Rgb kBinColours[5] = {pal::bark, pal::blue, pal::leaf, pal::red, pal::yell
 
 void garbagePiece(Art& a, int n, Pt c, double s, bool solid);
 
-// The emblem of a bin's kind, white on the bin.
+// The emblem of a bin's kind: its first piece on a white plate.
 void binEmblem(Art& a, int k, Pt c, double s) {
+  a.shape(circle(c, s), pal::white);
   const size_t first = a.pieces.size();
   garbagePiece(a, 2 * k - 1, {0, 0}, 1, false);
-  fitSince(a, first, {c.x - s, c.y - s, c.x + s, c.y + s});
-  for (size_t i = first; i < a.pieces.size(); ++i) {
-    Piece& p = a.pieces[i];
-    p.colour = p.look == Look::Flat ? mix(p.colour, pal::white, 0.75) : pal::white;
-    if (p.look == Look::Toned) p.look = Look::Plain;
-  }
+  const double r = s * 0.72;
+  fitSince(a, first, {c.x - r, c.y - r, c.x + r, c.y + r});
 }
 
 void binBody(Art& a, Rgb c, double top, bool front) {
@@ -786,7 +786,7 @@ void drawBinFront(Art& a) {
   binBody(a, c, top - 10, true);
   a.shape(rrect(-a.A, top - 18, a.A, top, 6), lightOf(c)).solid();
   // The emblem on the right, clear of the label the level sticks on the left.
-  binEmblem(a, k, {a.A * 0.42, -a.B * 0.05}, a.A * 0.42);
+  binEmblem(a, k, {a.A * 0.45, -a.B * 0.08}, a.A * 0.44);
 }
 
 void drawBinLabel(Art& a) {
