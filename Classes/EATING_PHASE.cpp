@@ -1,13 +1,14 @@
 #include "EATING_PHASE.h"
 
-#include <cstdio>
-#include <string>
-#include <vector>
+#include <algorithm>
 
+#include "EATING_PHASE_Guest.h"
 #include "GB2ShapeCache.h"
 #include "Globals.h"
 #include "LevelFrame.h"
 #include "MenuTouchDown.h"
+#include "PhysicsSupport.h"
+#include "SceneSupport.h"
 #include "Setting_Button.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
@@ -57,52 +58,11 @@ const Vec2 kHintTarget(270, 330);
 const Vec2 kScrubberHome(585, 312);
 const Vec2 kGlassHome(440, 330);
 const Vec2 kWasteBagHome(760, -120);
-// The face follows the finger around the screen centre raised by 50.
-const Vec2 kFaceCentre(512, 434);
-
 const float kFrameDelays[4] = {0.0f, 1.0f, 2.0f, 3.0f};
 
 const char* const kClick = "OTHER BUTTON.mp3";
 const char* const kSmallBurstSound = "Partical_small.mp3";
 const char* const kPotSound = "VIEW_8_Drag 2.mp3";
-
-std::string numbered(const char* format, int n)
-{
-    char name[96];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z = 0)
-{
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, const Vec2& anchor)
-{
-    Sprite* sprite = addSprite(parent, picture, position);
-    sprite->setAnchorPoint(anchor);
-    return sprite;
-}
-
-Sprite* spriteOf(b2Body* body)
-{
-    return reinterpret_cast<Sprite*>(body->GetUserData().pointer);
-}
-
-// Frames 1..n and back n..1 of a numbered picture.
-Animation* upAndDown(const char* format, int n, float delay)
-{
-    std::vector<std::string> files;
-    for (int i = 1; i <= n; ++i)
-        files.push_back(numbered(format, i));
-    for (int i = n; i >= 1; --i)
-        files.push_back(numbered(format, i));
-    return Animation::createWithFiles(files, delay);
-}
 
 Sequence* squashTo(float down, float up)
 {
@@ -149,9 +109,9 @@ bool EATING_PHASE::init()
     createWorld();
 
     createRoom();
-    createGuest1();
-    createGuest2();
-    addSprite(this, "EATING_PHASE_Chair.png", Vec2(185, 310));
+    guests[0].build(1);
+    guests[1].build(2);
+    SceneSupport::addSprite(this, "EATING_PHASE_Chair.png", Vec2(185, 310));
     createTableThings();
 
     schedule(&EATING_PHASE::Eye_Animation_Char1, 3.0f);
@@ -163,15 +123,13 @@ bool EATING_PHASE::init()
     Generate_Random_Vegetable();
 
     guest_on_view = 1;
-    guest1_body->setVisible(true);
-    guest1_head->setVisible(true);
-    guest2_body->setVisible(false);
-    guest2_head->setVisible(false);
+    guests[0].setVisible(true);
+    guests[1].setVisible(false);
 
     createParticles();
     scheduleOnce(&EATING_PHASE::Start_Hint_Animation, 1.0f);
-    for (Node* layer : {guest1_body, guest1_head, guest2_body, guest2_head})
-        startBreathing(layer);
+    for (EATING_PHASE_Guest& guest : guests)
+        guest.breathe();
     scheduleOnce(&EATING_PHASE::Start_Main_Sound, 1.0f);
     schedule(&EATING_PHASE::Wall_Frame_Effect, 5.0f);
     schedule(&EATING_PHASE::Check_wastage_counter, 0.5f);
@@ -188,38 +146,16 @@ void EATING_PHASE::createWorld()
     world->SetAllowSleeping(true);
     world->SetContinuousPhysics(true);
 
-    b2FixtureDef fixture;
-    fixture.friction = 0.2f;
-    fixture.restitution = 0.0f;
-    fixture.density = 0.0f;
-    fixture.isSensor = false;
-    fixture.filter.categoryBits = 1;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = 0;
-
-    b2BodyDef groundDef;
-    groundDef.position.Set(0.0f, 0.0f);
-    b2Body* ground = world->CreateBody(&groundDef);
-    b2EdgeShape edge;
-    fixture.shape = &edge;
-    // In design units: the screen's top and sides, the ground line and the bag walls.
-    const float edges[8][4] = {
-        {0, 768, 1024, 768}, {0, 0, 0, 768},     {1024, 0, 1024, 768}, {0, 110, 1024, 110},
-        {455, 30, 455, 240}, {630, 30, 630, 240}, {670, 30, 670, 240},  {855, 30, 855, 240},
+    const b2FixtureDef fixture = PhysicsSupport::sceneryFixture(nullptr, 0);
+    // The screen's top and sides, the ground line and the bag walls.
+    const Vec2 edges[8][2] = {
+        {{0, 768}, {1024, 768}}, {{0, 0}, {0, 768}},     {{1024, 0}, {1024, 768}}, {{0, 110}, {1024, 110}},
+        {{455, 30}, {455, 240}}, {{630, 30}, {630, 240}}, {{670, 30}, {670, 240}},  {{855, 30}, {855, 240}},
     };
-    for (const auto& e : edges) {
-        edge.SetTwoSided(b2Vec2(e[0] / kPtm, e[1] / kPtm), b2Vec2(e[2] / kPtm, e[3] / kPtm));
-        ground->CreateFixture(&fixture);
-    }
+    PhysicsSupport::addEdges(world, fixture, edges, std::size(edges), kPtm);
 
     // The anchor of every mouse joint: a flat line along the bottom edge, under the ground line.
-    b2BodyDef anchorDef;
-    anchorDef.position.Set(0.0f, 0.0f);
-    anchor_body = world->CreateBody(&anchorDef);
-    b2PolygonShape line;
-    line.SetAsBox(1024.0f / kPtm, 0.0f);
-    fixture.shape = &line;
-    anchor_body->CreateFixture(&fixture);
+    anchor_body = PhysicsSupport::addFlatLine(world, fixture, b2Vec2(0.0f, 0.0f), 1024.0f / kPtm);
 
     vegetable_body_def.type = b2_dynamicBody;
     waste_body_def.type = b2_dynamicBody;
@@ -227,112 +163,39 @@ void EATING_PHASE::createWorld()
 
 void EATING_PHASE::createRoom()
 {
-    for (Layer** layer : {&guest1_body, &guest1_head, &guest2_body, &guest2_head}) {
-        *layer = Layer::create();
-        (*layer)->setAnchorPoint(Vec2(0.1f, 0.0f));
-        addChild(*layer, 1);
-    }
+    for (EATING_PHASE_Guest& guest : guests)
+        guest.addLayers(this);
     front_layer = Layer::create();
     addChild(front_layer, 2);
 
-    addSprite(this, "EATING_PHASE_BG_IPAD.png", Vec2(512, 384));
-    addSprite(this, "EATING_PHASE_window_Image.png", Vec2(304, 617));
-    addSprite(this, "EATING_PHASE_Window_Frame.png", Vec2(315, 590));
-    addSprite(this, "EATING_PHASE_Curtains.png", Vec2(302, 548));
-    pots[0] = addSprite(this, "EATING_PHASE_Pot.png", Vec2(190, 522));
-    pots[1] = addSprite(this, "EATING_PHASE_Pot.png", Vec2(411, 496));
+    SceneSupport::addSprite(this, "EATING_PHASE_BG_IPAD.png", Vec2(512, 384));
+    SceneSupport::addSprite(this, "EATING_PHASE_window_Image.png", Vec2(304, 617));
+    SceneSupport::addSprite(this, "EATING_PHASE_Window_Frame.png", Vec2(315, 590));
+    SceneSupport::addSprite(this, "EATING_PHASE_Curtains.png", Vec2(302, 548));
+    pots[0] = SceneSupport::addSprite(this, "EATING_PHASE_Pot.png", Vec2(190, 522));
+    pots[1] = SceneSupport::addSprite(this, "EATING_PHASE_Pot.png", Vec2(411, 496));
     pots[1]->setScale(0.7f);
     pots[1]->setFlipX(true);
 }
 
-void EATING_PHASE::createGuest1()
-{
-    Layer* body = guest1_body;
-    Layer* head = guest1_head;
-    addSprite(body, "EATING_char1_leg_left.png", Vec2(143, 187), Vec2(0.5f, 1.0f));
-    addSprite(body, "EATING_char1_leg_right.png", Vec2(227, 186), Vec2(0.5f, 1.0f));
-    addSprite(body, "EATING_char1_body.png", Vec2(191, 274));
-    addSprite(body, "EATING_char1_hand_left.png", Vec2(151, 354), Vec2(1.0f, 1.0f));
-    addSprite(body, "EATING_char1_hand_right.png", Vec2(221, 360), Vec2(0.0f, 1.0f));
-    shirts[0] = addSprite(body, "EATING_char1_shirt1.png", Vec2(186, 273));
-    shirts[1] = addSprite(body, "EATING_char1_shirt2.png", Vec2(182, 256));
-    shirts[1]->setVisible(false);
-
-    Sprite* hornLeft = addSprite(head, "EATING_char1_horn_left.png", Vec2(159, 520));
-    Sprite* hornRight = addSprite(head, "EATING_char1_horn_right.png", Vec2(216, 520));
-    ears1[0] = addSprite(head, "EATING_char1_left_ear.png", Vec2(155, 479), Vec2(1.0f, 0.5f));
-    ears1[1] = addSprite(head, "EATING_char1_right_ear.png", Vec2(223, 482), Vec2(0.0f, 0.5f));
-    Sprite* face = addSprite(head, "EATING_char1_face.png", Vec2(187, 450));
-    Sprite* whiteLeft = addSprite(head, "EATING_char1_left_eye_whitepart.png", Vec2(167, 474));
-    Sprite* whiteRight = addSprite(head, "EATING_char1_right_eye_whitepart.png", Vec2(206, 474));
-    eyeballs1[0] = addSprite(head, "EATING_char1_left_eyeball.png", Vec2(167, 474));
-    eyeballs1[1] = addSprite(head, "EATING_char1_right_eyeball.png", Vec2(206, 474));
-    eyelids1[0] = addSprite(head, "EATING_char1_eye_ani_L_1.png", Vec2(164, 473));
-    eyelids1[1] = addSprite(head, "EATING_char1_eye_ani_R_1.png", Vec2(207, 473));
-    Sprite* nose = addSprite(head, "EATING_char1_face_nose.png", Vec2(185, 401));
-    lips1 = addSprite(head, "EATING_char1_lips_eat_1.png", Vec2(184, 376));
-    Sprite* noseLeft = addSprite(head, "EATING_char1_nose_left.png", Vec2(151, 413));
-    Sprite* noseRight = addSprite(head, "EATING_char1_nose_right.png", Vec2(217, 413));
-
-    Sprite* const list[kFollowers1] = {face,         whiteLeft,    whiteRight, eyelids1[0], eyelids1[1],
-                                       nose,         noseLeft,     noseRight,  lips1,       eyeballs1[0],
-                                       eyeballs1[1], hornLeft,     hornRight,  ears1[0],    ears1[1]};
-    for (int i = 0; i < kFollowers1; ++i)
-        followers1[i] = list[i];
-}
-
-void EATING_PHASE::createGuest2()
-{
-    Layer* body = guest2_body;
-    Layer* head = guest2_head;
-    addSprite(body, "EATING_char2_leg_left.png", Vec2(143, 187), Vec2(0.5f, 1.0f));
-    addSprite(body, "EATING_char2_leg_right.png", Vec2(227, 186), Vec2(0.5f, 1.0f));
-    addSprite(body, "EATING_char2_body.png", Vec2(188, 312));
-    addSprite(body, "EATING_char2_hand_left.png", Vec2(136, 369), Vec2(1.0f, 1.0f));
-    addSprite(body, "EATING_char2_hand_right.png", Vec2(221, 360), Vec2(0.0f, 1.0f));
-    addSprite(body, "EATING_char2_shirt2.png", Vec2(169, 300));
-    addSprite(body, "EATING_char2_shirt2_left_side.png", Vec2(87, 290));
-    addSprite(body, "EATING_char2_shirt2_right_side.png", Vec2(266, 286));
-
-    ears2[0] = addSprite(head, "EATING_char2_left_ear.png", Vec2(150, 480), Vec2(1.0f, 0.0f));
-    ears2[1] = addSprite(head, "EATING_char2_right_ear.png", Vec2(220, 480), Vec2(0.0f, 0.0f));
-    Sprite* face = addSprite(head, "EATING_char2_face.png", Vec2(187, 450));
-    Sprite* whiteLeft = addSprite(head, "EATING_char2_left_eye_white_part.png", Vec2(164, 504));
-    Sprite* whiteRight = addSprite(head, "EATING_char2_right_eye_white_part.png", Vec2(209, 504));
-    eyeballs2[0] = addSprite(head, "EATING_char2_left_eye_ball.png", Vec2(165, 501));
-    eyeballs2[1] = addSprite(head, "EATING_char2_right_eye_ball.png", Vec2(207, 501));
-    eyelids2[0] = addSprite(head, "EATING_char2_eye_ani_L_1.png", Vec2(164, 504));
-    eyelids2[1] = addSprite(head, "EATING_char2_eye_ani_R_1.png", Vec2(209, 504));
-    Sprite* browLeft = addSprite(head, "EATING_char2_eyebrow_L_2.png", Vec2(156, 522));
-    Sprite* browRight = addSprite(head, "EATING_char2_eyebrow_R_2.png", Vec2(213, 522));
-    lips2 = addSprite(head, "EATING_char2_lips_17.png", Vec2(185, 409));
-    Sprite* nose = addSprite(head, "EATING_char2_nose.png", Vec2(185, 450));
-
-    Sprite* const list[kFollowers2] = {face,        whiteLeft, whiteRight,   eyelids2[0],  eyelids2[1],
-                                       browLeft,    browRight, nose,         lips2,        eyeballs2[0],
-                                       eyeballs2[1], ears2[0], ears2[1]};
-    for (int i = 0; i < kFollowers2; ++i)
-        followers2[i] = list[i];
-}
-
 void EATING_PHASE::createTableThings()
 {
-    addSprite(front_layer, "EATING_PHASE_Table.png", Vec2(512, 160));
+    SceneSupport::addSprite(front_layer, "EATING_PHASE_Table.png", Vec2(512, 160));
 
-    waste_bag_back = addSprite(this, "COMMON_WASTE_BAG_BACK.png", kWasteBagHome, 180);
+    waste_bag_back = SceneSupport::addSprite(this, "COMMON_WASTE_BAG_BACK.png", kWasteBagHome, 180);
     waste_bag_back->setColor(Color3B(90, 138, 8));
     const char* const icons[kKinds] = {"CARROT_WASTE.png", "TOMATO_WASTE.png", "ONION_WASTE.png",
                                        "POTATO_WASTE.png", "PUMPKIN_WASTE.png"};
     const Size back = waste_bag_back->getContentSize();
     for (int k = 0; k < kKinds; ++k) {
         const float raise = k == 0 ? 30.0f : 50.0f;
-        waste_icons[k] = addSprite(waste_bag_back, icons[k], Vec2(back.width / 2, back.height / 2 + raise), 190);
+        waste_icons[k] = SceneSupport::addSprite(waste_bag_back, icons[k], Vec2(back.width / 2, back.height / 2 + raise), 190);
         waste_icons[k]->setVisible(false);
     }
-    waste_bag_front = addSprite(this, "COMMON_WASTE_BAG_FRONT.png", kWasteBagHome, 5000);
+    waste_bag_front = SceneSupport::addSprite(this, "COMMON_WASTE_BAG_FRONT.png", kWasteBagHome, 5000);
     waste_bag_front->setColor(Color3B(154, 186, 8));
-    carry_bag_back = addSprite(this, "COMMON_CARRY_BAG_BACK.png", Vec2(540, 120), 180);
-    carry_bag_front = addSprite(this, "COMMON_CARRY_BAG_FRONT.png", Vec2(540, 120), 200);
+    carry_bag_back = SceneSupport::addSprite(this, "COMMON_CARRY_BAG_BACK.png", Vec2(540, 120), 180);
+    carry_bag_front = SceneSupport::addSprite(this, "COMMON_CARRY_BAG_FRONT.png", Vec2(540, 120), 200);
 
     // The two buttons fire on touch-down and let the same touch reach the level.
     scrubber_item = MenuItemImage::create("EATING_Scrubber.png", "EATING_Scrubber.png",
@@ -346,19 +209,19 @@ void EATING_PHASE::createTableThings()
     glass_menu->setPosition(kGlassHome);
     front_layer->addChild(glass_menu, 0);
 
-    scrubber_sprite = addSprite(this, "EATING_Scrubber.png", Vec2(6400, 110), 5000);
-    glass_sprite = addSprite(this, "EATING_Glass_Full.png", Vec2(6400, 110), 5000);
+    scrubber_sprite = SceneSupport::addSprite(this, "EATING_Scrubber.png", Vec2(6400, 110), 5000);
+    glass_sprite = SceneSupport::addSprite(this, "EATING_Glass_Full.png", Vec2(6400, 110), 5000);
 
-    frames[0] = addSprite(front_layer, "EATING_frame_3.png", Vec2(668, 422), 200);
-    frames[1] = addSprite(front_layer, "EATING_frame_2.png", Vec2(850, 572), 200);
-    frames[2] = addSprite(front_layer, "EATING_frame_1.png", Vec2(680, 588), 200);
-    frames[3] = addSprite(front_layer, "EATING_frame_1.png", Vec2(831, 401), 200);
+    frames[0] = SceneSupport::addSprite(front_layer, "EATING_frame_3.png", Vec2(668, 422), 200);
+    frames[1] = SceneSupport::addSprite(front_layer, "EATING_frame_2.png", Vec2(850, 572), 200);
+    frames[2] = SceneSupport::addSprite(front_layer, "EATING_frame_1.png", Vec2(680, 588), 200);
+    frames[3] = SceneSupport::addSprite(front_layer, "EATING_frame_1.png", Vec2(831, 401), 200);
 
-    hint_hand = addSprite(this, "COMMON_HAND_HINT.png", kHintHome, 2000);
+    hint_hand = SceneSupport::addSprite(this, "COMMON_HAND_HINT.png", kHintHome, 2000);
     hint_hand->setVisible(false);
 
     for (Sprite*& crumb : crumbs) {
-        crumb = addSprite(front_layer, "EATING_DUST_02.png", kCrumbParked, 200);
+        crumb = SceneSupport::addSprite(front_layer, "EATING_DUST_02.png", kCrumbParked, 200);
         crumb->setScale(0.26f);
         crumb->setOpacity(0);
     }
@@ -377,12 +240,6 @@ void EATING_PHASE::createParticles()
     small_burst = ParticleSystem::create("PHASE7_successMiniGame.plist");
     small_burst->setPosition(kFarAway);
     addChild(small_burst, 2000);
-}
-
-void EATING_PHASE::startBreathing(Node* layer)
-{
-    layer->runAction(RepeatForever::create(Sequence::create(
-        ScaleTo::create(1.8f, 0.99f), DelayTime::create(2.5f), ScaleTo::create(1.7f, 1.0f))));
 }
 
 // ---- the hint and the opening voice ----
@@ -411,6 +268,69 @@ void EATING_PHASE::parkHint()
 {
     hint_hand->stopAllActions();
     hint_hand->setPosition(Vec2(10000, 10000));
+}
+
+// ---- touches ----
+
+Vec2 EATING_PHASE::storeTouch(size_t index, const Touch* touch)
+{
+    const Vec2 p = convertToNodeSpace(touch->getLocation());
+    touch_points[index] = p;
+    physics_point = b2Vec2(p.x / kPtm, p.y / kPtm);
+    return p;
+}
+
+size_t EATING_PHASE::slotCount(const TouchSet& touches)
+{
+    return std::min(touches.size(), static_cast<size_t>(kTouchSlots));
+}
+
+void EATING_PHASE::touchesBegan(const TouchSet& touches)
+{
+    const size_t count = slotCount(touches);
+    for (size_t index = 0; index < count; ++index)
+        tapFramesAndPots(storeTouch(index, touches[index]));
+    if (count == 0)
+        return;
+    grab(touch_points[0]);
+    parkHint();
+    if (held_tag > 1000)
+        raiseWasteBag();
+    faceFollow(touch_points[0], true);
+}
+
+void EATING_PHASE::touchesMoved(const TouchSet& touches)
+{
+    const size_t count = slotCount(touches);
+    for (size_t index = 0; index < count; ++index) {
+        const Vec2 p = storeTouch(index, touches[index]);
+        if (scrubber_held == 1)
+            scrubAt(p);
+        if (glass_state == 1)
+            moveGlass(p);
+    }
+    if (count == 0)
+        return;
+    if (drag_flag && mouse_joint)
+        mouse_joint->SetTarget(physics_point);
+    faceFollow(touch_points[0], false);
+}
+
+void EATING_PHASE::touchesEnded(const TouchSet& touches)
+{
+    const size_t count = slotCount(touches);
+    for (size_t index = 0; index < count; ++index)
+        storeTouch(index, touches[index]);
+    if (count == 0)
+        return;
+    releaseJoint();
+    if (scrubber_held == 1)
+        putScrubberBack();
+    if (glass_state == 1)
+        putGlassBack();
+    lowerWasteBag();
+    faceToRest();
+    restartExpressions();
 }
 
 // ---- vegetables and waste pieces ----
@@ -444,20 +364,27 @@ void EATING_PHASE::addVegetable(int kind)
 {
     const KindFiles& files = kKindFiles[kind - 1];
     const int n = ++vegetable_counters[kind - 1];
-    Sprite* sprite = Sprite::create(files.vegetable);
-    sprite->setPosition(files.spawn);
-    addChild(sprite, n + 190, n + 100 * kind);
+    addPiece(files.vegetable, files.spawn, n + 190, n + 100 * kind, vegetable_body_def, files.vegetableShape,
+             files.vegetableBody);
+}
+
+void EATING_PHASE::addPiece(const char* picture, const Vec2& at, int z, int tag, b2BodyDef& def,
+                            const char* shapeFile, const char* bodyName)
+{
+    Sprite* sprite = Sprite::create(picture);
+    sprite->setPosition(at);
+    addChild(sprite, z, tag);
 
     GB2ShapeCache* shapes = GB2ShapeCache::sharedGB2ShapeCache();
-    shapes->addShapesWithFile(files.vegetableShape);
-    vegetable_body_def.position.Set(files.spawn.x / kPtm, files.spawn.y / kPtm);
-    vegetable_body_def.userData.pointer = reinterpret_cast<uintptr_t>(sprite);
-    b2Body* body = world->CreateBody(&vegetable_body_def);
+    shapes->addShapesWithFile(shapeFile);
+    def.position.Set(at.x / kPtm, at.y / kPtm);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(sprite);
+    b2Body* body = world->CreateBody(&def);
     body->SetEnabled(true);
     body->SetAwake(true);
     body->GetUserData().pointer = reinterpret_cast<uintptr_t>(sprite);
     body->SetAngularVelocity(0.0f);
-    shapes->addFixturesToBody(body, files.vegetableBody);
+    shapes->addFixturesToBody(body, bodyName);
 }
 
 void EATING_PHASE::Generate_waste()
@@ -483,21 +410,8 @@ void EATING_PHASE::addWaste(int kind)
 {
     const KindFiles& files = kKindFiles[kind - 1];
     const int n = ++waste_counters[kind - 1];
-    const Vec2 at = onViewLips()->getPosition();
-    Sprite* sprite = Sprite::create(files.waste);
-    sprite->setPosition(at);
-    addChild(sprite, n + 190, n + 1000 * kind);
-
-    GB2ShapeCache* shapes = GB2ShapeCache::sharedGB2ShapeCache();
-    shapes->addShapesWithFile(files.wasteShape);
-    waste_body_def.position.Set(at.x / kPtm, at.y / kPtm);
-    waste_body_def.userData.pointer = reinterpret_cast<uintptr_t>(sprite);
-    b2Body* body = world->CreateBody(&waste_body_def);
-    body->SetEnabled(true);
-    body->SetAwake(true);
-    body->GetUserData().pointer = reinterpret_cast<uintptr_t>(sprite);
-    body->SetAngularVelocity(0.0f);
-    shapes->addFixturesToBody(body, files.wasteBody);
+    addPiece(files.waste, onView().lips()->getPosition(), n + 190, n + 1000 * kind, waste_body_def, files.wasteShape,
+             files.wasteBody);
 }
 
 void EATING_PHASE::Character_Eat_Animation()
@@ -506,9 +420,8 @@ void EATING_PHASE::Character_Eat_Animation()
     Set_Dust_Position();
     LevelFrame::setOverlayVisible(this, true);
 
-    Sprite* mouth = onViewLips();
-    const char* chew = guest_on_view == 2 ? "EATING_char2_lips_eat_%d.png" : "EATING_char1_lips_eat_%d.png";
-    mouth->runAction(Repeat::create(Animate::create(upAndDown(chew, 6, 0.02f)), 6));
+    Sprite* mouth = onView().lips();
+    onView().chew();
     restart(food_left, mouth->getPosition());
     restart(food_right, mouth->getPosition());
 
@@ -601,41 +514,29 @@ void EATING_PHASE::lowerWasteBag()
 
 void EATING_PHASE::grab(const Vec2& p)
 {
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        Sprite* sprite = spriteOf(body);
-        if (!sprite || !sprite->getBoundingBox().containsPoint(p))
-            continue;
-        // One joint at a time: a second finger's grab lets go of the first body.
-        destroyJoint();
-        b2MouseJointDef def;
-        def.bodyA = anchor_body;
-        def.bodyB = body;
-        def.collideConnected = false;
-        def.target = physics_point;
-        def.maxForce = 40000.0f;
-        b2LinearStiffness(def.stiffness, def.damping, 2500.0f, 1.0f, def.bodyA, def.bodyB);
-        mouse_joint = static_cast<b2MouseJoint*>(world->CreateJoint(&def));
-        drag_flag = true;
-
-        held_tag = sprite->getTag();
-        LevelFrame::setOverlayVisible(this, false);
-        body->SetFixedRotation(true);
-        Audio::get().playEffect("Drad 2.mp3");
-        if (held_tag > 1000 && ++first_waste_voice == 1) {
-            Audio::get().stopAllEffects();
-            Audio::get().playEffect("Collect the west part in the bag.mp3");
-        }
-        if (held_tag < 1000)
-            vegetable_grabbed = 1;
+    b2Body* body = PhysicsSupport::bodyAt(world, p, false);
+    if (!body)
         return;
+    // One joint at a time: a second finger's grab lets go of the first body.
+    destroyJoint();
+    mouse_joint = PhysicsSupport::makeMouseJoint(world, anchor_body, body, physics_point, 40000.0f, 2500.0f, 1.0f);
+    drag_flag = true;
+
+    held_tag = PhysicsSupport::spriteOf(body)->getTag();
+    LevelFrame::setOverlayVisible(this, false);
+    body->SetFixedRotation(true);
+    Audio::get().playEffect("Drad 2.mp3");
+    if (held_tag > 1000 && ++first_waste_voice == 1) {
+        Audio::get().stopAllEffects();
+        Audio::get().playEffect("Collect the west part in the bag.mp3");
     }
+    if (held_tag < 1000)
+        vegetable_grabbed = 1;
 }
 
 void EATING_PHASE::destroyJoint()
 {
-    if (mouse_joint)
-        world->DestroyJoint(mouse_joint);
-    mouse_joint = nullptr;
+    PhysicsSupport::destroyJoint(world, mouse_joint);
 }
 
 void EATING_PHASE::releaseJoint()
@@ -650,7 +551,7 @@ void EATING_PHASE::releaseJoint()
 b2Body* EATING_PHASE::bodyOf(const Node* sprite) const
 {
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext())
-        if (spriteOf(body) == sprite)
+        if (PhysicsSupport::spriteOf(body) == sprite)
             return body;
     return nullptr;
 }
@@ -662,7 +563,7 @@ void EATING_PHASE::update(float dt)
     world->Step(dt, 25, 1);
     for (b2Body* body = world->GetBodyList(); body;) {
         b2Body* next = body->GetNext();
-        Sprite* sprite = spriteOf(body);
+        Sprite* sprite = PhysicsSupport::spriteOf(body);
         if (sprite) {
             const b2Vec2 p = body->GetPosition();
             sprite->setPosition(Vec2(p.x * kPtm, p.y * kPtm));
@@ -715,7 +616,7 @@ b2Body* EATING_PHASE::testHeld()
         if (!held)
             return nullptr;
         const int guest = guest_on_view == 2 ? 1 : 0;
-        const Vec2 mouth = onViewLips()->getPosition();
+        const Vec2 mouth = onView().lips()->getPosition();
         if (!held->getBoundingBox().containsPoint(mouth) || ++bite_guards[guest] != 1)
             return nullptr;
         b2Body* body = bodyOf(held);
@@ -732,108 +633,6 @@ b2Body* EATING_PHASE::testHeld()
         return body;
     }
     return nullptr;
-}
-
-// ---- touches ----
-
-Vec2 EATING_PHASE::pointOf(const Touch* touch) const
-{
-    return convertToNodeSpace(touch->getLocation());
-}
-
-void EATING_PHASE::storeTouches(const TouchSet& touches, size_t& count)
-{
-    count = 0;
-    for (size_t index = 0; index < touches.size() && index < kTouchSlots; ++index) {
-        const Vec2 p = pointOf(touches[index]);
-        touch_points[index] = p;
-        physics_point = b2Vec2(p.x / kPtm, p.y / kPtm);
-        ++count;
-    }
-}
-
-void EATING_PHASE::touchesBegan(const TouchSet& touches)
-{
-    size_t count = 0;
-    for (size_t index = 0; index < touches.size() && index < kTouchSlots; ++index) {
-        const Vec2 p = pointOf(touches[index]);
-        touch_points[index] = p;
-        physics_point = b2Vec2(p.x / kPtm, p.y / kPtm);
-        tapFramesAndPots(p);
-        ++count;
-    }
-    if (count == 0)
-        return;
-    grab(touch_points[0]);
-    parkHint();
-    if (held_tag > 1000)
-        raiseWasteBag();
-    faceFollow(touch_points[0], true);
-}
-
-void EATING_PHASE::touchesMoved(const TouchSet& touches)
-{
-    size_t count = 0;
-    for (size_t index = 0; index < touches.size() && index < kTouchSlots; ++index) {
-        const Vec2 p = pointOf(touches[index]);
-        touch_points[index] = p;
-        physics_point = b2Vec2(p.x / kPtm, p.y / kPtm);
-        if (scrubber_held == 1)
-            scrubAt(p);
-        if (glass_state == 1)
-            moveGlass(p);
-        ++count;
-    }
-    if (count == 0)
-        return;
-    if (drag_flag && mouse_joint)
-        mouse_joint->SetTarget(physics_point);
-    faceFollow(touch_points[0], false);
-}
-
-void EATING_PHASE::touchesEnded(const TouchSet& touches)
-{
-    size_t count = 0;
-    storeTouches(touches, count);
-    if (count == 0)
-        return;
-    releaseJoint();
-    if (scrubber_held == 1)
-        putScrubberBack();
-    if (glass_state == 1)
-        putGlassBack();
-    lowerWasteBag();
-    faceToRest();
-    restartExpressions();
-}
-
-void EATING_PHASE::tapFramesAndPots(const Vec2& p)
-{
-    for (int i = 0; i < 4; ++i) {
-        Sprite* frame = frames[i];
-        if (!frame->getBoundingBox().containsPoint(p))
-            continue;
-        frame->stopAllActions();
-        frame->runAction(squashTo(0.7f, 1.0f));
-        switch (i) {
-        case 0: Frame_Bear_1(); break;
-        case 1: Frame_Bear_2(); break;
-        case 2: Frame_Giraffe_1(); break;
-        default: Frame_Giraffe_2(); break;
-        }
-        Audio::get().playEffect(kSmallBurstSound);
-        restart(small_burst, frame->getPosition());
-    }
-    if (pots[0]->getBoundingBox().containsPoint(p)) {
-        pots[0]->stopAllActions();
-        pots[0]->runAction(squashTo(1.2f, 1.0f));
-        Audio::get().playEffect(kPotSound);
-    }
-    if (pots[1]->getBoundingBox().containsPoint(p)) {
-        pots[1]->stopAllActions();
-        pots[1]->runAction(squashTo(0.85f, 0.6f));
-        Audio::get().playEffect(kPotSound);
-    }
 }
 
 // ---- the scrubber and the glass ----
@@ -928,7 +727,8 @@ void EATING_PHASE::moveGlass(const Vec2& p)
 {
     glass_sprite->setPosition(p);
     const Rect glass = glass_sprite->getBoundingBox();
-    if (!glass.intersectsRect(lips1->getBoundingBox()) && !glass.intersectsRect(lips2->getBoundingBox()))
+    if (!glass.intersectsRect(guests[0].lips()->getBoundingBox()) &&
+        !glass.intersectsRect(guests[1].lips()->getBoundingBox()))
         return;
     glass_state = 2;
     glass_sprite->stopAllActions();
@@ -989,12 +789,10 @@ void EATING_PHASE::Redirect_Scene()
 void EATING_PHASE::showBear(int shirt)
 {
     guest_on_view = 1;
-    guest1_body->setVisible(true);
-    guest1_head->setVisible(true);
-    shirts[shirt]->setVisible(true);
-    shirts[1 - shirt]->setVisible(false);
-    guest2_body->setVisible(false);
-    guest2_head->setVisible(false);
+    guests[0].setVisible(true);
+    guests[0].shirt(shirt + 1)->setVisible(true);
+    guests[0].shirt(2 - shirt)->setVisible(false);
+    guests[1].setVisible(false);
 }
 
 void EATING_PHASE::Frame_Bear_1()
@@ -1010,10 +808,8 @@ void EATING_PHASE::Frame_Bear_2()
 void EATING_PHASE::Frame_Giraffe_1()
 {
     guest_on_view = 2;
-    guest1_body->setVisible(false);
-    guest1_head->setVisible(false);
-    guest2_body->setVisible(true);
-    guest2_head->setVisible(true);
+    guests[0].setVisible(false);
+    guests[1].setVisible(true);
 }
 
 void EATING_PHASE::Frame_Giraffe_2()
@@ -1023,65 +819,26 @@ void EATING_PHASE::Frame_Giraffe_2()
 
 void EATING_PHASE::Get_Point_for_Char1()
 {
-    for (int i = 0; i < kFollowers1; ++i)
-        rest_positions[i] = followers1[i]->getPosition();
+    guests[0].recordRest();
 }
 
 void EATING_PHASE::Get_Point_for_Char2()
 {
-    for (int i = 0; i < kFollowers2; ++i)
-        rest_positions[kFollowers1 + i] = followers2[i]->getPosition();
-}
-
-float EATING_PHASE::followerFactor(int, int i) const
-{
-    // Face, eye whites, lids, nose and lips; then the eyeballs; then horns and ears, against.
-    if (i < 9)
-        return 0.01f;
-    if (i < 11)
-        return 0.02f;
-    return -0.005f;
-}
-
-int EATING_PHASE::followerCount(int guest) const
-{
-    return guest == 2 ? kFollowers2 : kFollowers1;
-}
-
-Sprite** EATING_PHASE::followersOf(int guest)
-{
-    return guest == 2 ? followers2 : followers1;
-}
-
-Sprite* const* EATING_PHASE::followersOf(int guest) const
-{
-    return guest == 2 ? followers2 : followers1;
+    guests[1].recordRest();
 }
 
 void EATING_PHASE::faceFollow(const Vec2& p, bool began)
 {
     if (began) {
         unschedule(&EATING_PHASE::Random_Expression);
-        if (guest_on_view == 2)
-            lips2->setTexture("EATING_char2_lips_eat_1.png");
-        else
-            lips1->setTexture("EATING_char1_lips_eat_1.png");
+        onView().restLips();
     }
-    const int guest = guest_on_view == 2 ? 2 : 1;
-    const int base = guest == 2 ? kFollowers1 : 0;
-    Sprite** parts = followersOf(guest);
-    const Vec2 offset = p - kFaceCentre;
-    for (int i = 0; i < followerCount(guest); ++i)
-        parts[i]->setPosition(rest_positions[base + i] + offset * followerFactor(guest, i));
+    onView().follow(p);
 }
 
 void EATING_PHASE::faceToRest()
 {
-    const int guest = guest_on_view == 2 ? 2 : 1;
-    const int base = guest == 2 ? kFollowers1 : 0;
-    Sprite** parts = followersOf(guest);
-    for (int i = 0; i < followerCount(guest); ++i)
-        parts[i]->runAction(MoveTo::create(0.5f, rest_positions[base + i]));
+    onView().toRest();
 }
 
 void EATING_PHASE::restartExpressions()
@@ -1092,14 +849,12 @@ void EATING_PHASE::restartExpressions()
 
 void EATING_PHASE::Eye_Animation_Char1()
 {
-    eyelids1[0]->runAction(Animate::create(upAndDown("EATING_char1_eye_ani_L_%d.png", 10, 0.02f)));
-    eyelids1[1]->runAction(Animate::create(upAndDown("EATING_char1_eye_ani_R_%d.png", 10, 0.02f)));
+    guests[0].blink();
 }
 
 void EATING_PHASE::Eye_Animation_Char2()
 {
-    eyelids2[0]->runAction(Animate::create(upAndDown("EATING_char2_eye_ani_L_%d.png", 10, 0.02f)));
-    eyelids2[1]->runAction(Animate::create(upAndDown("EATING_char2_eye_ani_R_%d.png", 10, 0.02f)));
+    guests[1].blink();
 }
 
 void EATING_PHASE::Random_Expression()
@@ -1124,36 +879,47 @@ void EATING_PHASE::Random_Expression()
 
 void EATING_PHASE::Ear_Animation()
 {
-    Sprite* const* ears = guest_on_view == 2 ? ears2 : ears1;
-    for (int i = 0; i < 2; ++i)
-        ears[i]->runAction(Repeat::create(
-            Sequence::create(ScaleTo::create(0.2f, 0.6f, 1.0f), ScaleTo::create(0.2f, 1.0f)), 2));
+    onView().flapEars();
 }
 
 void EATING_PHASE::Confused_Expression()
 {
     Audio::get().playEffect("Charactor motion 2.mp3");
-    Sprite* const* eyeballs = guest_on_view == 2 ? eyeballs2 : eyeballs1;
-    if (guest_on_view == 2)
-        lips2->setTexture("EATING_char2_lips_11.png");
-    else
-        lips1->setTexture("EATING_char1_lips_11.png");
-    for (int i = 0; i < 2; ++i)
-        eyeballs[i]->runAction(MoveBy::create(0.3f, Vec2(0, 10)));
+    onView().lookPuzzled();
 }
 
 void EATING_PHASE::Happy_Expression()
 {
-    const int guest = guest_on_view == 2 ? 2 : 1;
-    const int base = guest == 2 ? kFollowers1 : 0;
-    if (guest == 2)
-        lips2->setTexture("EATING_char2_lips_eat_1.png");
-    else
-        lips1->setTexture("EATING_char1_lips_eat_1.png");
-    Sprite* const* eyeballs = guest == 2 ? eyeballs2 : eyeballs1;
-    // The eyeballs are followers 9 and 10 of both guests.
-    for (int i = 0; i < 2; ++i)
-        eyeballs[i]->runAction(MoveTo::create(0.5f, rest_positions[base + 9 + i]));
+    onView().lookHappy();
+}
+
+void EATING_PHASE::tapFramesAndPots(const Vec2& p)
+{
+    for (int i = 0; i < 4; ++i) {
+        Sprite* frame = frames[i];
+        if (!frame->getBoundingBox().containsPoint(p))
+            continue;
+        frame->stopAllActions();
+        frame->runAction(squashTo(0.7f, 1.0f));
+        switch (i) {
+        case 0: Frame_Bear_1(); break;
+        case 1: Frame_Bear_2(); break;
+        case 2: Frame_Giraffe_1(); break;
+        default: Frame_Giraffe_2(); break;
+        }
+        Audio::get().playEffect(kSmallBurstSound);
+        restart(small_burst, frame->getPosition());
+    }
+    if (pots[0]->getBoundingBox().containsPoint(p)) {
+        pots[0]->stopAllActions();
+        pots[0]->runAction(squashTo(1.2f, 1.0f));
+        Audio::get().playEffect(kPotSound);
+    }
+    if (pots[1]->getBoundingBox().containsPoint(p)) {
+        pots[1]->stopAllActions();
+        pots[1]->runAction(squashTo(0.85f, 0.6f));
+        Audio::get().playEffect(kPotSound);
+    }
 }
 
 void EATING_PHASE::Wall_Frame_Effect()
@@ -1170,9 +936,9 @@ void EATING_PHASE::Wall_Frame_Effect()
 
 // ---- views ----
 
-Sprite* EATING_PHASE::onViewLips() const
+EATING_PHASE_Guest& EATING_PHASE::onView()
 {
-    return guest_on_view == 2 ? lips2 : lips1;
+    return guests[guest_on_view == 2 ? 1 : 0];
 }
 
 int EATING_PHASE::vegetableCount(int kind) const
@@ -1185,24 +951,29 @@ int EATING_PHASE::wasteCount(int kind) const
     return kind >= 1 && kind <= kKinds ? waste_counters[kind - 1] : 0;
 }
 
-Sprite* EATING_PHASE::lips(int guest) const
+const EATING_PHASE_Guest* EATING_PHASE::guest(int n) const
 {
-    return guest == 1 ? lips1 : guest == 2 ? lips2 : nullptr;
+    return n == 1 || n == 2 ? &guests[n - 1] : nullptr;
 }
 
-Layer* EATING_PHASE::guestBodyLayer(int guest) const
+Sprite* EATING_PHASE::lips(int n) const
 {
-    return guest == 1 ? guest1_body : guest == 2 ? guest2_body : nullptr;
+    return guest(n) ? guest(n)->lips() : nullptr;
 }
 
-Layer* EATING_PHASE::guestHeadLayer(int guest) const
+Layer* EATING_PHASE::guestBodyLayer(int n) const
 {
-    return guest == 1 ? guest1_head : guest == 2 ? guest2_head : nullptr;
+    return guest(n) ? guest(n)->body() : nullptr;
+}
+
+Layer* EATING_PHASE::guestHeadLayer(int n) const
+{
+    return guest(n) ? guest(n)->head() : nullptr;
 }
 
 Sprite* EATING_PHASE::shirt(int n) const
 {
-    return n >= 1 && n <= 2 ? shirts[n - 1] : nullptr;
+    return guests[0].shirt(n);
 }
 
 Sprite* EATING_PHASE::crumb(int n) const
@@ -1225,33 +996,14 @@ Sprite* EATING_PHASE::wasteIcon(int kind) const
     return kind >= 1 && kind <= kKinds ? waste_icons[kind - 1] : nullptr;
 }
 
-Sprite* EATING_PHASE::follower(int guest, int i) const
+Sprite* EATING_PHASE::follower(int n, int i) const
 {
-    if ((guest != 1 && guest != 2) || i < 0 || i >= followerCount(guest))
-        return nullptr;
-    return followersOf(guest)[i];
+    const EATING_PHASE_Guest* g = guest(n);
+    return g && i >= 0 && i < g->followerCount() ? g->follower(i) : nullptr;
 }
 
-Vec2 EATING_PHASE::restPosition(int guest, int i) const
+Vec2 EATING_PHASE::restPosition(int n, int i) const
 {
-    if ((guest != 1 && guest != 2) || i < 0 || i >= followerCount(guest))
-        return Vec2();
-    return rest_positions[(guest == 2 ? kFollowers1 : 0) + i];
-}
-
-// ---- frame of every level ----
-
-void EATING_PHASE::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void EATING_PHASE::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void EATING_PHASE::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
+    const EATING_PHASE_Guest* g = guest(n);
+    return g && i >= 0 && i < g->followerCount() ? g->restPosition(i) : Vec2();
 }

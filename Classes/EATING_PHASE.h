@@ -3,7 +3,8 @@
 
 #include <box2d/box2d.h>
 
-#include "ScreenLayer.h"
+#include "EATING_PHASE_Guest.h"
+#include "LevelLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ class Setting_Button;
 
 // The layer owns its Box2D world (bodies, joints) for its whole life; every call belongs to the
 // frame-loop thread.
-class EATING_PHASE : public ScreenLayer<EATING_PHASE> {
+class EATING_PHASE : public LevelLayer<EATING_PHASE> {
 public:
     // Kinds 1 carrot, 2 tomato, 3 onion, 4 potato, 5 pumpkin.
     static constexpr int kKinds = 5;
@@ -29,9 +30,6 @@ public:
     static constexpr int kCrumbs = 6;
     // Touch points kept per event; a touch further down the set is ignored.
     static constexpr int kTouchSlots = 10;
-    // Face parts that follow the finger: guest 1, then guest 2.
-    static constexpr int kFollowers1 = 15;
-    static constexpr int kFollowers2 = 13;
     // Design units per metre.
     static constexpr float kPtm = 32.0f;
 
@@ -45,13 +43,6 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
-
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
 
     // -- the hint and the opening voice (1.0 s after set-up) --
     // The hand loops from the carry bag towards the mouth until the first touch parks it.
@@ -102,7 +93,7 @@ public:
     // One-shot end of the level: the level map through a 0.5 s fade.
     void Redirect_Scene();
 
-    // -- the guests --
+    // -- the guests (each an EATING_PHASE_Guest; these members act on the one on view) --
     // Guest 1 in shirt 1 / shirt 2, or guest 2 (both giraffe frames), on view.
     void Frame_Bear_1();
     void Frame_Bear_2();
@@ -170,46 +161,51 @@ protected:
     ~EATING_PHASE() override;
 
 private:
-    // The bear with shirt 0 or 1, the giraffe hidden.
-    void showBear(int shirt);
+    // Set-up and the hint.
     void createWorld();
     void createRoom();
-    void createGuest1();
-    void createGuest2();
     void createTableThings();
     void createParticles();
-    void startBreathing(engine::Node* layer);
+    void parkHint();
 
+    // Vegetables, bites and waste pieces.
     void addVegetable(int kind);
     void addWaste(int kind);
-    // The touch in the layer's own space.
-    engine::Vec2 pointOf(const engine::Touch* touch) const;
-    void storeTouches(const engine::TouchSet& touches, size_t& count);
-
-    void tapFramesAndPots(const engine::Vec2& p);
-    void grab(const engine::Vec2& p);
-    void parkHint();
+    // A new sprite of picture at `at` (z, tag) on a new body from def with the fixtures of
+    // bodyName in shapeFile.
+    void addPiece(const char* picture, const engine::Vec2& at, int z, int tag, b2BodyDef& def,
+                  const char* shapeFile, const char* bodyName);
     void raiseWasteBag();
     void lowerWasteBag();
-    void releaseJoint();
+    void grab(const engine::Vec2& p);
     void destroyJoint();
+    void releaseJoint();
+    b2Body* bodyOf(const engine::Node* sprite) const;
+    // Bite or bag test of the held piece; returns the body to destroy (or null).
+    b2Body* testHeld();
+
+    // Keeps touch `index` of the event (in the layer's own space) and its metres; returns the point.
+    engine::Vec2 storeTouch(size_t index, const engine::Touch* touch);
+    // How many touches of the set the level keeps (the first kTouchSlots).
+    static size_t slotCount(const engine::TouchSet& touches);
+
+    // The scrubber and the glass.
     void scrubAt(const engine::Vec2& p);
-    void moveGlass(const engine::Vec2& p);
     void putScrubberBack();
+    void startScrubberPulse();
+    void moveGlass(const engine::Vec2& p);
     void putGlassBack();
+
+    // The guests and the wall.
+    // The bear with shirt 0 or 1, the giraffe hidden.
+    void showBear(int shirt);
     void faceFollow(const engine::Vec2& p, bool began);
     void faceToRest();
     void restartExpressions();
-    // Bite or bag test of the held piece; returns the body to destroy (or null).
-    b2Body* testHeld();
-    b2Body* bodyOf(const engine::Node* sprite) const;
-    void startScrubberPulse();
-
-    engine::Sprite* onViewLips() const;
-    int followerCount(int guest) const;
-    engine::Sprite** followersOf(int guest);
-    engine::Sprite* const* followersOf(int guest) const;
-    float followerFactor(int guest, int i) const;
+    void tapFramesAndPots(const engine::Vec2& p);
+    EATING_PHASE_Guest& onView();
+    // Guest 1 or 2; null for any other number.
+    const EATING_PHASE_Guest* guest(int n) const;
 
     // The settings overlay (a child, tag 900), also kept in a shared global.
     Setting_Button* setting_overlay = nullptr;
@@ -244,26 +240,11 @@ private:
     int clean_now = 0;
     int scrub_sound_counter = 0;
     int clean_burst_counter = 0;
-    engine::Vec2 rest_positions[kFollowers1 + kFollowers2];
 
     // -- the scene --
-    engine::Layer* guest1_body = nullptr;
-    engine::Layer* guest1_head = nullptr;
-    engine::Layer* guest2_body = nullptr;
-    engine::Layer* guest2_head = nullptr;
+    EATING_PHASE_Guest guests[2];
     engine::Layer* front_layer = nullptr;
     engine::Sprite* pots[2] = {};
-    engine::Sprite* shirts[2] = {};  // guest 1's shirt 1 and shirt 2
-    engine::Sprite* lips1 = nullptr;
-    engine::Sprite* lips2 = nullptr;
-    engine::Sprite* eyelids1[2] = {};
-    engine::Sprite* eyelids2[2] = {};
-    engine::Sprite* eyeballs1[2] = {};
-    engine::Sprite* eyeballs2[2] = {};
-    engine::Sprite* ears1[2] = {};
-    engine::Sprite* ears2[2] = {};
-    engine::Sprite* followers1[kFollowers1] = {};
-    engine::Sprite* followers2[kFollowers2] = {};
     engine::Sprite* waste_bag_back = nullptr;
     engine::Sprite* waste_bag_front = nullptr;
     engine::Sprite* waste_icons[kKinds] = {};

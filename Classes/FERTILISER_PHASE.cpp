@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "LevelFrame.h"
 #include "PhysicsSupport.h"
+#include "SceneSupport.h"
 #include "Setting_Button.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
@@ -89,14 +90,6 @@ const char* const kPraise[4] = {"that's write.mp3", "Ph2_good job.mp3", "VIEW_8_
 const char* const kGrab = "Drad 2.mp3";
 const char* const kDoorShut = "Door shut.mp3";
 const char* const kPop = "VIEW_8_Drag 2.mp3";
-
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z)
-{
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
 
 void play(const char* sound)
 {
@@ -180,15 +173,15 @@ void FERTILISER_PHASE::createScenery()
     face_target = face_layer->getPosition();
     addChild(face_layer, 100);
 
-    addSprite(this, "COMMON_SKY.png", Vec2(512, 548), 0);
-    addSprite(this, "FERTILISER_Land.png", Vec2(512, 116), 0);
-    fence_sprite = addSprite(this, "FERTILISER_Fence.png", kFenceHome, 0);
+    SceneSupport::addSprite(this, "COMMON_SKY.png", Vec2(512, 548), 0);
+    SceneSupport::addSprite(this, "FERTILISER_Land.png", Vec2(512, 116), 0);
+    fence_sprite = SceneSupport::addSprite(this, "FERTILISER_Fence.png", kFenceHome, 0);
     fence_sprite->setScale(2.0f);
-    trees[0] = addSprite(this, "FERTILISER_Tree.png", Vec2(1008, 430), 0);
-    trees[1] = addSprite(this, "FERTILISER_Tree.png", Vec2(4, 410), 0);
-    branches[0] = addSprite(this, "FERTILISER_Tree_Branch1.png", Vec2(45, 570), 0);
-    branches[1] = addSprite(this, "FERTILISER_Tree_Branch2.png", Vec2(881, 625), 0);
-    addSprite(this, "FERTILISER_DUMP_FENCE_Back.png", Vec2(506, 230), 0);
+    trees[0] = SceneSupport::addSprite(this, "FERTILISER_Tree.png", Vec2(1008, 430), 0);
+    trees[1] = SceneSupport::addSprite(this, "FERTILISER_Tree.png", Vec2(4, 410), 0);
+    branches[0] = SceneSupport::addSprite(this, "FERTILISER_Tree_Branch1.png", Vec2(45, 570), 0);
+    branches[1] = SceneSupport::addSprite(this, "FERTILISER_Tree_Branch2.png", Vec2(881, 625), 0);
+    SceneSupport::addSprite(this, "FERTILISER_DUMP_FENCE_Back.png", Vec2(506, 230), 0);
 
     for (int i = 0; i < kHeapPieces; ++i) {
         char name[40];
@@ -202,47 +195,47 @@ void FERTILISER_PHASE::createScenery()
     }
 
     for (int side = 0; side < 2; ++side) {
-        eyes_open[side] = addSprite(face_layer, "FERTILIZER_eyes_open.png", kEyeOpen[side], 51);
+        eyes_open[side] = SceneSupport::addSprite(face_layer, "FERTILIZER_eyes_open.png", kEyeOpen[side], 51);
         eyes_open_home[side] = kEyeOpen[side];
     }
     for (int side = 0; side < 2; ++side) {
-        eyeballs[side] = addSprite(face_layer, "FERTILIZER_eyeball.png", kEyeball[side], 51);
+        eyeballs[side] = SceneSupport::addSprite(face_layer, "FERTILIZER_eyeball.png", kEyeball[side], 51);
         eyeball_home[side] = kEyeball[side];
     }
     for (int side = 0; side < 2; ++side) {
-        eyes_closed[side] = addSprite(face_layer, "FERTILIZER_eyeclose.png", kEyeOpen[side], 51);
+        eyes_closed[side] = SceneSupport::addSprite(face_layer, "FERTILIZER_eyeclose.png", kEyeOpen[side], 51);
         eyes_closed[side]->setVisible(false);
     }
-    lips_sprite = addSprite(face_layer, "FERTILIZER_lips_1.png", kLips, 51);
+    lips_sprite = SceneSupport::addSprite(face_layer, "FERTILIZER_lips_1.png", kLips, 51);
     lips_home = kLips;
 
-    bugs[0] = addSprite(this, "FERTILISER_BUG_1_1.png", kBugPlaces[0].rest, 51);
-    bugs[1] = addSprite(this, "Ph2_Bug_3_1.png", kBugPlaces[1].rest, 54);
-    bugs[2] = addSprite(this, "Ph2_Bug_2_1.png", kBugPlaces[2].rest, 49);
+    bugs[0] = SceneSupport::addSprite(this, "FERTILISER_BUG_1_1.png", kBugPlaces[0].rest, 51);
+    bugs[1] = SceneSupport::addSprite(this, "Ph2_Bug_3_1.png", kBugPlaces[1].rest, 54);
+    bugs[2] = SceneSupport::addSprite(this, "Ph2_Bug_2_1.png", kBugPlaces[2].rest, 49);
 
-    addSprite(this, "FERTILISER_DUMP_FENCE_Front_Part_2.png", Vec2(533, 232), 100);
-    door_sprite = addSprite(this, "FERTILISER_Fence_Door.png", kDoorClosed, 140);
-    addSprite(this, "COMMON_WASTE_BAG_BACK.png", Vec2(490, 80), 180)->setColor(Color3B(90, 138, 8));
-    addSprite(this, "COMMON_WASTE_BAG_FRONT.png", Vec2(490, 80), 200)->setColor(Color3B(154, 186, 8));
-    bucket_back = addSprite(this, "COMMON_FERTILISER_BUCKET_BACK.png", Vec2(680, 80), 120);
-    manure_portion = addSprite(this, "FERTILISER_DUMP_8.png", kPortionHome, 130);
+    SceneSupport::addSprite(this, "FERTILISER_DUMP_FENCE_Front_Part_2.png", Vec2(533, 232), 100);
+    door_sprite = SceneSupport::addSprite(this, "FERTILISER_Fence_Door.png", kDoorClosed, 140);
+    SceneSupport::addSprite(this, "COMMON_WASTE_BAG_BACK.png", Vec2(490, 80), 180)->setColor(Color3B(90, 138, 8));
+    SceneSupport::addSprite(this, "COMMON_WASTE_BAG_FRONT.png", Vec2(490, 80), 200)->setColor(Color3B(154, 186, 8));
+    bucket_back = SceneSupport::addSprite(this, "COMMON_FERTILISER_BUCKET_BACK.png", Vec2(680, 80), 120);
+    manure_portion = SceneSupport::addSprite(this, "FERTILISER_DUMP_8.png", kPortionHome, 130);
     manure_portion->setScale(0.3f);
-    bucket_manure = addSprite(this, "FERTILISER_DUMP_8.png", Vec2(680, 120), 130);
+    bucket_manure = SceneSupport::addSprite(this, "FERTILISER_DUMP_8.png", Vec2(680, 120), 130);
     bucket_manure->setScale(0.6f);
     bucket_manure->setVisible(false);
-    bucket_front = addSprite(this, "COMMON_FERTILISER_BUCKET_FRONT.png", Vec2(680, 80), 140);
+    bucket_front = SceneSupport::addSprite(this, "COMMON_FERTILISER_BUCKET_FRONT.png", Vec2(680, 80), 140);
     sunflower_sprite = Sprite::create("FERTILISER_Sunflower.png");
     sunflower_sprite->setAnchorPoint(Vec2(0.5f, 0.0f));
     sunflower_sprite->setPosition(Vec2(950, 100));
     addChild(sunflower_sprite, 150);
-    addSprite(this, "FERTILISER_Flower_Bush_Front.png", Vec2(512, 100), 151);
-    addSprite(this, "FERTILISER_Green_Bush_Front.png", Vec2(512, 55), 151);
-    leaf_sprite = addSprite(this, "FERTILISER_Fall_Leaf.png", kLeafHome, 200);
+    SceneSupport::addSprite(this, "FERTILISER_Flower_Bush_Front.png", Vec2(512, 100), 151);
+    SceneSupport::addSprite(this, "FERTILISER_Green_Bush_Front.png", Vec2(512, 55), 151);
+    leaf_sprite = SceneSupport::addSprite(this, "FERTILISER_Fall_Leaf.png", kLeafHome, 200);
     leaf_sprite->setScale(kLeafScale);
     leaf_sprite->setRotation(50.0f);
-    bushes[0] = addSprite(this, "COMMON_BRANCH_BUSH2.png", Vec2(138, 766), 200);
-    bushes[1] = addSprite(this, "COMMON_BRANCH_BUSH2.png", Vec2(785, 761), 180);
-    hand_sprite = addSprite(this, "COMMON_HAND_HINT.png", kHandHome, 2000);
+    bushes[0] = SceneSupport::addSprite(this, "COMMON_BRANCH_BUSH2.png", Vec2(138, 766), 200);
+    bushes[1] = SceneSupport::addSprite(this, "COMMON_BRANCH_BUSH2.png", Vec2(785, 761), 180);
+    hand_sprite = SceneSupport::addSprite(this, "COMMON_HAND_HINT.png", kHandHome, 2000);
     hand_sprite->setVisible(false);
 }
 
@@ -362,7 +355,7 @@ void FERTILISER_PHASE::addWaste(int kind)
     ++waste_counts[kind];
     // Each new carrot lies one step further in front.
     const int z = kind == 0 ? kWasteZ + waste_counts[kind] : kWasteZ;
-    Sprite* sprite = addSprite(this, w.picture, w.position, z);
+    Sprite* sprite = SceneSupport::addSprite(this, w.picture, w.position, z);
     sprite->setScale(1.0f);
     waste_sprites[kind] = sprite;
 
@@ -864,23 +857,6 @@ void FERTILISER_PHASE::faceHome()
     }
     lips_sprite->stopAllActions();
     lips_sprite->runAction(MoveTo::create(0.2f, lips_home));
-}
-
-// ---- frame of every level ----
-
-void FERTILISER_PHASE::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void FERTILISER_PHASE::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void FERTILISER_PHASE::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
 }
 
 // ---- views ----

@@ -3,7 +3,7 @@
 
 #include <box2d/box2d.h>
 
-#include "ScreenLayer.h"
+#include "LevelLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ class Sprite;
 
 // The layer owns its Box2D world (bodies and the one mouse joint) for its whole life; every call
 // belongs to the frame-loop thread.
-class FERTILISER_PHASE : public ScreenLayer<FERTILISER_PHASE> {
+class FERTILISER_PHASE : public LevelLayer<FERTILISER_PHASE> {
 public:
     // Five kinds of waste, three bugs, eight heap pieces.
     static constexpr int kKinds = 5;
@@ -38,13 +38,6 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
-
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
 
     // -- the heap and its bugs (timers of the set-up step) --
     // Each bug shows the other of its two pictures (every 1.0 s).

@@ -7,6 +7,7 @@
 #include "GB2ShapeCache.h"
 #include "LevelFrame.h"
 #include "PhysicsSupport.h"
+#include "SceneSupport.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/particles.h"
@@ -47,12 +48,6 @@ const GarbagePiece kGarbage[GARBAUGE_COLLECTOR::kPieces] = {
     {"garbage_9.png", 700, 700, 1.0f, "GARBAGE_9.plist", "garbage_9"},
     {"garbage_10.png", 700, 700, 1.0f, "GARBAGE_10.plist", "garbage_10"},
 };
-
-// A uniform number in [0, 1): arc4random() / 2^32, in floating point.
-double unitRandom()
-{
-    return static_cast<double>(random32()) / 4294967296.0;
-}
 
 b2Vec2 toMetres(const Vec2& p)
 {
@@ -102,21 +97,6 @@ bool GARBAUGE_COLLECTOR::init()
 
     LevelFrame::finishSetUp(this, "Tindlebrook_GARBAUGE_COLLECTOR");
     return true;
-}
-
-void GARBAUGE_COLLECTOR::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void GARBAUGE_COLLECTOR::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void GARBAUGE_COLLECTOR::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
 }
 
 void GARBAUGE_COLLECTOR::go_to_next_phase()
@@ -222,7 +202,7 @@ void GARBAUGE_COLLECTOR::createGarbage(int n)
 
     Sprite* sprite = Sprite::create(entry.picture);
     sprite->setScale(entry.scale);
-    const double r1 = unitRandom();
+    const double r1 = SceneSupport::unitRandom();
     sprite->setPosition(Vec2(static_cast<float>(10.0 + 890.0 * r1), entry.spriteHeight));
     addChild(sprite, kGarbageZ, n);
     garbage_sprites[n - 1] = sprite;
@@ -230,7 +210,7 @@ void GARBAUGE_COLLECTOR::createGarbage(int n)
     GB2ShapeCache* cache = GB2ShapeCache::sharedGB2ShapeCache();
     cache->addShapesWithFile(entry.shapeFile);
 
-    const double r2 = unitRandom();
+    const double r2 = SceneSupport::unitRandom();
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position.Set(static_cast<float>((40.0 + 860.0 * r2) / kPtm), entry.bodyHeight / kPtm);
@@ -432,10 +412,8 @@ void GARBAUGE_COLLECTOR::setOverlayVisible(bool visible)
 
 void GARBAUGE_COLLECTOR::sound_APPRECIATION()
 {
-    if (!praise_gate)
+    if (!LevelFrame::passVoiceGate(this, praise_gate, kVoiceGateSeconds))
         return;
-    praise_gate = false;
-    scheduleOnce(&GARBAUGE_COLLECTOR::enable_appreciation, kVoiceGateSeconds);
     Audio& audio = Audio::get();
     switch (praise_index) {
     case 1:
@@ -497,19 +475,10 @@ void GARBAUGE_COLLECTOR::sound_SFX()
 
 void GARBAUGE_COLLECTOR::particles()
 {
-    ParticleSystem* system = nullptr;
-    if (level_won) {
-        system = ParticleSystem::create("puzzleSuccess.plist");
-        system->setPosition(Vec2(512, 384));
-        addChild(system, kBurstZ);
-    } else {
-        system = ParticleSystem::create("sparkles.plist");
-        system->setPosition(sparkle_point);
-        addChild(system, kSparkleZ);
-    }
-    // A new system each time: let a burst that ends take itself away.
-    if (system->getDuration() >= 0.0f)
-        system->setAutoRemoveOnFinish(true);
+    if (level_won)
+        SceneSupport::addBurst(this, "puzzleSuccess.plist", Vec2(512, 384), kBurstZ);
+    else
+        SceneSupport::addBurst(this, "sparkles.plist", sparkle_point, kSparkleZ);
     Audio::get().playEffect("VIEW_DONEParticle 2.mp3");
 }
 

@@ -3,7 +3,7 @@
 
 #include <box2d/box2d.h>
 
-#include "ScreenLayer.h"
+#include "LevelLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ class Scene;
 class Sprite;
 }
 
-class GARBAUGE_COLLECTOR : public ScreenLayer<GARBAUGE_COLLECTOR> {
+class GARBAUGE_COLLECTOR : public LevelLayer<GARBAUGE_COLLECTOR> {
 public:
     static constexpr int kPieces = 10;
     static constexpr int kBins = 5;
@@ -32,13 +32,6 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
-
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
 
     // One-shot end of the level: the level map through a 0.5 s fade.
     void go_to_next_phase();

@@ -9,6 +9,8 @@
 #include "Globals.h"
 #include "LevelFrame.h"
 #include "MyContactListener.h"
+#include "PhysicsSupport.h"
+#include "SceneSupport.h"
 #include "Setting_Button.h"
 #include "ZULImage.h"
 #include "engine/actions.h"
@@ -92,19 +94,6 @@ b2Vec2 metres(const Vec2& p)
     return b2Vec2(p.x / Garden_PH100::kPtm, p.y / Garden_PH100::kPtm);
 }
 
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z)
-{
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-Sprite* spriteOf(b2Body* body)
-{
-    return reinterpret_cast<Sprite*>(body->GetUserData().pointer);
-}
-
 b2Filter strandFilter(bool active)
 {
     b2Filter filter;
@@ -166,7 +155,7 @@ bool Garden_PH100::init()
     big_particles->setPosition(Vec2(512, 384));
     addChild(big_particles, 5000);
 
-    hand_sprite = addSprite(this, "COMMON_HAND_HINT.png", kParked, 100);
+    hand_sprite = SceneSupport::addSprite(this, "COMMON_HAND_HINT.png", kParked, 100);
 
     scheduleOnce(&Garden_PH100::Touch_On, 4.0f);
     LevelFrame::finishSetUp(this, "Tindlebrook_Garden_PH100");
@@ -275,21 +264,6 @@ void Garden_PH100::setStrandActive(int k, bool active)
     strand_fixtures[k]->SetFilterData(strandFilter(active));
 }
 
-void Garden_PH100::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void Garden_PH100::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void Garden_PH100::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
-}
-
 void Garden_PH100::Touch_On()
 {
     setTouchEnabled(true);
@@ -348,7 +322,7 @@ void Garden_PH100::Create_Choose_Spider()
         strand_pictures[k] = picture;
     }
 
-    spider_sprite = addSprite(this, "Spider_Red_2.png", Vec2(1500, 384), 11);
+    spider_sprite = SceneSupport::addSprite(this, "Spider_Red_2.png", Vec2(1500, 384), 11);
     scheduleOnce(&Garden_PH100::Start_Sound, 4.0f);
 }
 
@@ -554,7 +528,7 @@ void Garden_PH100::update(float dt)
 {
     world->Step(dt, 8, 3);
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        Sprite* sprite = spriteOf(body);
+        Sprite* sprite = PhysicsSupport::spriteOf(body);
         if (!sprite)
             continue;
         const b2Vec2 p = body->GetPosition();
@@ -604,12 +578,12 @@ void Garden_PH100::Create_BugView()
     addChild(caterpillar_layer, 100);
     Node* view = caterpillar_layer;
 
-    addSprite(view, "Ph10_Bg_2.png", Vec2(512, 384), 1);
-    Sprite* branch = addSprite(view, "Ph10_Branch_1.png", Vec2(1024, 768), 2);
+    SceneSupport::addSprite(view, "Ph10_Bg_2.png", Vec2(512, 384), 1);
+    Sprite* branch = SceneSupport::addSprite(view, "Ph10_Branch_1.png", Vec2(1024, 768), 2);
     branch->setAnchorPoint(Vec2(1.0f, 1.0f));
-    addSprite(view, "Ph10_Branch_2.png", Vec2(625, 512), 5);
-    leaf_sprite = addSprite(view, "Ph10_Leaf_Single.png", Vec2(477, 383), 4);
-    bitten_leaf = addSprite(view, "Ph10_Leaf_Single_Eaten.png", Vec2(488, 393), 3);
+    SceneSupport::addSprite(view, "Ph10_Branch_2.png", Vec2(625, 512), 5);
+    leaf_sprite = SceneSupport::addSprite(view, "Ph10_Leaf_Single.png", Vec2(477, 383), 4);
+    bitten_leaf = SceneSupport::addSprite(view, "Ph10_Leaf_Single_Eaten.png", Vec2(488, 393), 3);
     brush_sprite = Sprite::create("BurnSprite.png");
     brush_sprite->setScale(2.0f);
     brush_sprite->setColor(Color3B(255, 0, 0));
@@ -625,7 +599,7 @@ void Garden_PH100::Create_BugView()
     leaf_sprite->setVisible(false);
 
     for (int n = 0; n < kCheckPoints; ++n) {
-        Sprite* check = addSprite(view, "BurnSprite.png", kParked, 10);
+        Sprite* check = SceneSupport::addSprite(view, "BurnSprite.png", kParked, 10);
         check->setVisible(false);
         check_done[n] = 0;
         check->setPosition(kCheckSpots[n]);

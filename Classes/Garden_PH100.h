@@ -3,7 +3,7 @@
 
 #include <box2d/box2d.h>
 
-#include "ScreenLayer.h"
+#include "LevelLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ class Sprite;
 
 class MyContactListener;
 
-class Garden_PH100 : public ScreenLayer<Garden_PH100> {
+class Garden_PH100 : public LevelLayer<Garden_PH100> {
 public:
     // Design units per metre.
     static constexpr float kPtm = 32.0f;
@@ -40,13 +40,6 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
-
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
 
     // 4.0 s after set-up: the touches come on.
     void Touch_On();

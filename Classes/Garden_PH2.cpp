@@ -1,10 +1,10 @@
 #include "Garden_PH2.h"
 
-#include <cstdio>
 #include <string>
 
 #include "Globals.h"
 #include "LevelFrame.h"
+#include "SceneSupport.h"
 #include "Setting_Button.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
@@ -22,43 +22,9 @@ using namespace engine;
 namespace {
 
 const Vec2 kParkedAt(Garden_PH2::kParked, Garden_PH2::kParked);
-
-// What the four pouring steps differ in.
-struct PourValues {
-    int dragMode;
-    const char* front;
-    const char* back;
-    int frontZ;
-    float restRotation;  // the watering can rests tilted
-    const char* particle;
-    float startSize, startSizeVar, endSize, endSizeVar;
-    float speed;  // < 0: the file's own
-    Vec2 particleAt;
-    const char* loop;
-    const char* voice;
-    float pourRotation;
-};
-
-const PourValues kPour[Garden_PH2::kPourSteps] = {
-    {Garden_PH2::kDragSand, "Ph2_SAND_bag_Front.png", "Ph2_SAND_bag_Back.png", 25, 0.0f,
-     "Sand_Particle_NEw.plist", 0, 10, 18, 0, -1.0f, Vec2(595, 541), "Ph2_manure sound.mp3",
-     "Ph2_Take some mud in the port.mp3", -50.0f},
-    {Garden_PH2::kDragSeed, "ph2_Seed_bag_Front.png", "ph2_Seed_bag_Back.png", 25, 0.0f,
-     "Seed_Particle.plist", 0, 10, 18, 0, -1.0f, Vec2(595, 541), "Ph2_seeds.mp3",
-     "Ph2_put some seeds in to it.mp3", -50.0f},
-    {Garden_PH2::kDragFertilizer, "Ph2_fretilizer-bag-front.png", "Ph2_fretilizer-bag-back.png",
-     25, 0.0f, "Fertilizer_Particle.plist", 0, 15, 18, 0, 110.0f, Vec2(595, 541),
-     "Ph2_manure sound.mp3", "Ph2_add some Menyore.mp3", -50.0f},
-    {Garden_PH2::kDragWater, "Ph2_Water_Pot.png", "Ph2_Water_Pot.png", 18, 35.0f,
-     "Pot_water_particle.plist", 0, 0, 15, 0, 80.0f, Vec2(635, 439), "ph2_water_sound.m4a",
-     "Ph2_water the plant.mp3", 0.0f},
-};
-
-const Vec2 kContainerOff(1300, 554);
-const Vec2 kContainerOn(765, 554);
-// The blurred background's travel: the tilt indicator.
-constexpr float kTiltMinX = 472.0f, kTiltMaxX = 512.0f;
-constexpr float kTiltMinY = 483.0f, kTiltMaxY = 523.0f;
+// Most garden pictures stand on their bottom edge.
+const Vec2 kBottom(0.5f, 0.0f);
+const Vec2 kCentre(0.5f, 0.5f);
 
 const Vec2 kSeedPlaces[Garden_PH2::kSeeds] = {
     {417, 347}, {441, 342}, {504, 378}, {526, 331}, {617, 350}};
@@ -78,32 +44,17 @@ const Vec2 kFruitPlaces[Garden_PH2::kStrawberries] = {
 // The cutting point rides this far left of the finger, at the blades.
 constexpr float kBladeOffset = 155.0f;
 
-// arc4random() / 4294967295: 0..1 with both ends.
-float unitClosed()
-{
-    return static_cast<float>(static_cast<double>(random32()) / 4294967295.0);
-}
-
-// arc4random() x 2^-32: 0..1, never 1.
-float unitOpen()
-{
-    return static_cast<float>(static_cast<double>(random32()) / 4294967296.0);
-}
-
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z,
-                  const Vec2& anchor = Vec2(0.5f, 0.0f))
-{
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-bool within(float v, float lo, float hi)
-{
-    return v >= lo && v <= hi;
-}
+// The timers of each pouring step: its 1 s tick and the stream that starts 0.5 s into a pour.
+struct PourTimers {
+    void (Garden_PH2::*tick)();
+    void (Garden_PH2::*streamOn)();
+};
+const PourTimers kPourTimers[Garden_PH2::kPourSteps] = {
+    {&Garden_PH2::Increase_Pot_Sand, &Garden_PH2::sand_particle_On},
+    {&Garden_PH2::Increase_Seed_Count, &Garden_PH2::Seed_particle_On},
+    {&Garden_PH2::Increase_Pot_Fertilizer, &Garden_PH2::Fertilizer_particle_On},
+    {&Garden_PH2::Increase_Water_Count, &Garden_PH2::Water_particle_On},
+};
 
 // Squash, stretch, a little hop and back to size: the pop of leaves and strawberries.
 ActionInterval* squash(float hop)
@@ -120,14 +71,6 @@ ActionInterval* evenMove(float seconds, const Vec2& to)
 void setPicture(Sprite* sprite, const char* picture)
 {
     sprite->setTextureAndFullRect(TextureCache::get().addImage(picture));
-}
-
-// A picture name with its number filled in.
-std::string numbered(const char* format, int n)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
 }
 
 void playEffect(const char* file)
@@ -196,21 +139,6 @@ bool Garden_PH2::init()
     return true;
 }
 
-void Garden_PH2::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void Garden_PH2::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void Garden_PH2::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
-}
-
 void Garden_PH2::ReplaceScene()
 {
     LevelFrame::goToLevelMap(0.0f);
@@ -222,11 +150,11 @@ void Garden_PH2::Create_Start_View()
 {
     Start_Layer = Layer::create();
     addChild(Start_Layer, 500);
-    Start_Window = addSprite(Start_Layer, "Ph2_Start_View_Window.png", kParkedAt, 1, Vec2(0, 1));
+    Start_Window = SceneSupport::addSprite(Start_Layer, "Ph2_Start_View_Window.png", kParkedAt, 1, Vec2(0, 1));
     Start_Window->setScale(1.5f);
-    Start_Tree_1 = addSprite(Start_Layer, "Ph2_StartView_Tree_1.png", kParkedAt, 2, Vec2(0.5f, 0.5f));
+    Start_Tree_1 = SceneSupport::addSprite(Start_Layer, "Ph2_StartView_Tree_1.png", kParkedAt, 2, kCentre);
     Start_Tree_1->setScale(1.3f);
-    Start_Tree_2 = addSprite(Start_Layer, "Ph2_StartView_Tree_2.png", kParkedAt, 2, Vec2(0.5f, 0.5f));
+    Start_Tree_2 = SceneSupport::addSprite(Start_Layer, "Ph2_StartView_Tree_2.png", kParkedAt, 2, kCentre);
     Start_Tree_2->setScale(1.3f);
 }
 
@@ -287,44 +215,44 @@ void Garden_PH2::Create_Plant_View()
     Garden->setPosition(0, -20);
     addChild(Garden, 1);
 
-    Blur_BG = addSprite(Garden, "Plant_BG_Blur.png", Vec2(492, 513), 1, Vec2(0.5f, 0.5f));
-    Window_Frame = addSprite(Garden, "Plant_BG_Window_.png", Vec2(512, 374), 1, Vec2(0.5f, 0.5f));
-    addSprite(Garden, "ph2_Bush.png", Vec2(512, -5), 21);
-    addSprite(Garden, "ph2_Fence-flowers.png", Vec2(512, 0), 13);
-    addSprite(Garden, "ph2_Fence-flowers_Shadow.png", Vec2(512, 0), 13);
-    addSprite(Garden, "ph2_bg_Branch-1.png", Vec2(0, 768), 16, Vec2(0, 1));
-    addSprite(Garden, "ph2_bg_Branch-2.png", Vec2(1100, 800), 16, Vec2(1, 1));
-    addSprite(Garden, "ph2_bg_Branch-3.png", Vec2(0, 0), 16, Vec2(0, 0));
+    Blur_BG = SceneSupport::addSprite(Garden, "Plant_BG_Blur.png", Vec2(492, 513), 1, kCentre);
+    Window_Frame = SceneSupport::addSprite(Garden, "Plant_BG_Window_.png", Vec2(512, 374), 1, kCentre);
+    SceneSupport::addSprite(Garden, "ph2_Bush.png", Vec2(512, -5), 21, kBottom);
+    SceneSupport::addSprite(Garden, "ph2_Fence-flowers.png", Vec2(512, 0), 13, kBottom);
+    SceneSupport::addSprite(Garden, "ph2_Fence-flowers_Shadow.png", Vec2(512, 0), 13, kBottom);
+    SceneSupport::addSprite(Garden, "ph2_bg_Branch-1.png", Vec2(0, 768), 16, Vec2(0, 1));
+    SceneSupport::addSprite(Garden, "ph2_bg_Branch-2.png", Vec2(1100, 800), 16, Vec2(1, 1));
+    SceneSupport::addSprite(Garden, "ph2_bg_Branch-3.png", Vec2(0, 0), 16, Vec2(0, 0));
     for (int n = 1; n <= 8; ++n)
-        addSprite(Garden, n % 2 ? "ph2_bg_Leafes1.png" : "ph2_bg_Leafes2.png",
-                  kFoliagePlaces[n - 1], 15);
-    addSprite(Garden, "PH2_Pot_Front.png", Vec2(512, 0), 20);
-    addSprite(Garden, "PH2_Pot_Back.png", Vec2(512, 0), 17);
-    Sand_Big = addSprite(Garden, "Sand_Big.png", Vec2(510, 290), 17);
+        SceneSupport::addSprite(Garden, n % 2 ? "ph2_bg_Leafes1.png" : "ph2_bg_Leafes2.png", kFoliagePlaces[n - 1],
+                                15, kBottom);
+    SceneSupport::addSprite(Garden, "PH2_Pot_Front.png", Vec2(512, 0), 20, kBottom);
+    SceneSupport::addSprite(Garden, "PH2_Pot_Back.png", Vec2(512, 0), 17, kBottom);
+    Sand_Big = SceneSupport::addSprite(Garden, "Sand_Big.png", Vec2(510, 290), 17, kBottom);
     Sand_Big->setScaleY(0.5f);
-    Sand_Small = addSprite(Garden, "Sand_small.png", Vec2(510, 300), 19);
-    Plant_Small = addSprite(Garden, "Ph2_Plant_Small.png", Vec2(508, 159), 18);
-    Plant_Medium = addSprite(Garden, "Ph2_Plant_Medium.png", Vec2(508, 299), 18);
+    Sand_Small = SceneSupport::addSprite(Garden, "Sand_small.png", Vec2(510, 300), 19, kBottom);
+    Plant_Small = SceneSupport::addSprite(Garden, "Ph2_Plant_Small.png", Vec2(508, 159), 18, kBottom);
+    Plant_Medium = SceneSupport::addSprite(Garden, "Ph2_Plant_Medium.png", Vec2(508, 299), 18, kBottom);
     Plant_Medium->setOpacity(0);
-    Plant_Big = addSprite(Garden, "Ph2_Plant_Big.png", Vec2(508, 299), 18);
+    Plant_Big = SceneSupport::addSprite(Garden, "Ph2_Plant_Big.png", Vec2(508, 299), 18, kBottom);
     Plant_Big->setOpacity(0);
-    Water_Meter_Back = addSprite(Garden, "Ph2_Water_Meter_Back.png", Vec2(113, 304), 25);
+    Water_Meter_Back = SceneSupport::addSprite(Garden, "Ph2_Water_Meter_Back.png", Vec2(113, 304), 25, kBottom);
     Water_Meter_Back->setOpacity(0);
     Water_Meter_Fill = ProgressTimer::create(Sprite::create("Ph2_Water_Meter_Fill.png"));
     Water_Meter_Fill->setType(ProgressTimer::Type::Bar);
     Water_Meter_Fill->setMidpoint(Vec2(0, 0));
     Water_Meter_Fill->setBarChangeRate(Vec2(0, 1));
-    Water_Meter_Fill->setAnchorPoint(Vec2(0.5f, 0.0f));
+    Water_Meter_Fill->setAnchorPoint(kBottom);
     Water_Meter_Fill->setPosition(120, 315);
     Water_Meter_Fill->setOpacity(0);
     Water_Meter_Fill->setPercentage(0.0f);
     Garden->addChild(Water_Meter_Fill, 26);
-    Water_Meter_Dot = addSprite(Garden, "Ph2_Water_Meter_Dot.png", Vec2(117, 545), 25);
+    Water_Meter_Dot = SceneSupport::addSprite(Garden, "Ph2_Water_Meter_Dot.png", Vec2(117, 545), 25, kBottom);
     Water_Meter_Dot->setScale(0.0f);
-    Jar = addSprite(Garden, "Ph2_jar.png", Vec2(874, -100), 15);
-    Jar_Cut = addSprite(Garden, "Ph2_jar_Cut.png", Vec2(874, 147), 13);
+    Jar = SceneSupport::addSprite(Garden, "Ph2_jar.png", Vec2(874, -100), 15, kBottom);
+    Jar_Cut = SceneSupport::addSprite(Garden, "Ph2_jar_Cut.png", Vec2(874, 147), 13, kBottom);
     for (int i = 0; i < kSeeds; ++i) {
-        Seed_Sprite[i] = addSprite(Garden, "Seed_Particle.png", kSeedPlaces[i], 20);
+        Seed_Sprite[i] = SceneSupport::addSprite(Garden, "Seed_Particle.png", kSeedPlaces[i], 20, kBottom);
         Seed_Sprite[i]->setScale(0.3f);
         Seed_Sprite[i]->setOpacity(0);
     }
@@ -417,43 +345,68 @@ void Garden_PH2::Particle_Big_On()
     Big_Burst->resetSystem();
 }
 
-// ---------------------------------------------------------------- pouring steps
+// ---------------------------------------------------------------- touch dispatch
 
-void Garden_PH2::createPourStep(int step)
+Vec2 Garden_PH2::touchPointOf(const TouchSet& touches) const
 {
-    const PourValues& v = kPour[step];
-    PourState& s = Pour[step];
-    s.front = addSprite(Garden, v.front, kContainerOff, v.frontZ, Vec2(0.5f, 0.5f));
-    s.back = addSprite(Garden, v.back, kContainerOff, 18, Vec2(0.5f, 0.5f));
-    s.front->setRotation(v.restRotation);
-    s.back->setRotation(v.restRotation);
-    s.particle = ParticleSystem::create(v.particle);
-    s.particle->setStartSize(v.startSize);
-    s.particle->setStartSizeVar(v.startSizeVar);
-    s.particle->setEndSize(v.endSize);
-    s.particle->setEndSizeVar(v.endSizeVar);
-    if (v.speed >= 0.0f)
-        s.particle->setSpeed(v.speed);
-    s.particle->setPosition(v.particleAt);
-    s.particle->stopSystem();
-    Garden->addChild(s.particle, 19);
+    return nodeToWorldTransform().apply(touches.front()->getLocation());
 }
 
-void Garden_PH2::Create_Sand_View() { createPourStep(kSand); }
-void Garden_PH2::Create_Seed_View() { createPourStep(kSeed); }
-void Garden_PH2::Create_Fertilizer_View() { createPourStep(kFertilizer); }
-void Garden_PH2::Create_Water_View() { createPourStep(kWater); }
+void Garden_PH2::touchesBegan(const TouchSet& touches)
+{
+    if (touches.empty())
+        return;
+    Touch_Point = touchPointOf(touches);
+    pourTouchBegan();
+    scissorTouchBegan();
+    if (Bugs_Active == 1)
+        bugTouchBegan();
+    if (Fruits_Active == 1)
+        fruitTouchBegan();
+}
+
+void Garden_PH2::touchesMoved(const TouchSet& touches)
+{
+    if (touches.empty())
+        return;
+    Touch_Point = touchPointOf(touches);
+    switch (Drag_Mode) {
+    case kDragBug: bugTouchMoved(); break;
+    case kDragScissor: scissorTouchMoved(); break;
+    case kDragFruit: fruitTouchMoved(); break;
+    default: break;
+    }
+}
+
+void Garden_PH2::touchesEnded(const TouchSet& touches)
+{
+    if (touches.empty())
+        return;
+    Touch_Point = touchPointOf(touches);
+    switch (Drag_Mode) {
+    case kDragSand:
+    case kDragSeed:
+    case kDragWater:
+    case kDragFertilizer: pourTouchEnded(); break;
+    case kDragBug: bugTouchEnded(); break;
+    case kDragScissor: scissorTouchEnded(); break;
+    case kDragFruit: fruitTouchEnded(); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- pouring steps
+// Garden_PH2_PourStep holds what a step is (its values, containers, stream and flags); the
+// members here run its timers, its ticks and the chain from step to step.
+
+void Garden_PH2::Create_Sand_View() { Pour[kSand].build(Garden, kSand); }
+void Garden_PH2::Create_Seed_View() { Pour[kSeed].build(Garden, kSeed); }
+void Garden_PH2::Create_Fertilizer_View() { Pour[kFertilizer].build(Garden, kFertilizer); }
+void Garden_PH2::Create_Water_View() { Pour[kWater].build(Garden, kWater); }
 
 void Garden_PH2::activatePourStep(int step)
 {
-    PourState& s = Pour[step];
-    playEffect(kPour[step].voice);
-    s.active = true;
-    s.pouring = 0;
-    for (Sprite* c : {s.front, s.back}) {
-        c->stopAllActions();
-        c->runAction(evenMove(2.0f, kContainerOn));
-    }
+    Pour[step].activate();
     if (step == kWater) {
         Water_Meter_Back->runAction(FadeIn::create(1.0f));
         Water_Meter_Fill->runAction(FadeIn::create(1.0f));
@@ -470,78 +423,46 @@ void Garden_PH2::Active_Water_View() { activatePourStep(kWater); }
 
 void Garden_PH2::scheduleTick(int step)
 {
-    switch (step) {
-    case kSand: schedule(&Garden_PH2::Increase_Pot_Sand, 1.0f); break;
-    case kSeed: schedule(&Garden_PH2::Increase_Seed_Count, 1.0f); break;
-    case kFertilizer: schedule(&Garden_PH2::Increase_Pot_Fertilizer, 1.0f); break;
-    default: schedule(&Garden_PH2::Increase_Water_Count, 1.0f); break;
-    }
+    schedule(kPourTimers[step].tick, 1.0f);
 }
 
 void Garden_PH2::unscheduleTick(int step)
 {
-    switch (step) {
-    case kSand: unschedule(&Garden_PH2::Increase_Pot_Sand); break;
-    case kSeed: unschedule(&Garden_PH2::Increase_Seed_Count); break;
-    case kFertilizer: unschedule(&Garden_PH2::Increase_Pot_Fertilizer); break;
-    default: unschedule(&Garden_PH2::Increase_Water_Count); break;
-    }
+    unschedule(kPourTimers[step].tick);
 }
 
 void Garden_PH2::scheduleStreamOn(int step)
 {
-    switch (step) {
-    case kSand: scheduleOnce(&Garden_PH2::sand_particle_On, 0.5f); break;
-    case kSeed: scheduleOnce(&Garden_PH2::Seed_particle_On, 0.5f); break;
-    case kFertilizer: scheduleOnce(&Garden_PH2::Fertilizer_particle_On, 0.5f); break;
-    default: scheduleOnce(&Garden_PH2::Water_particle_On, 0.5f); break;
-    }
+    scheduleOnce(kPourTimers[step].streamOn, 0.5f);
 }
 
 void Garden_PH2::unscheduleStreamOn(int step)
 {
-    switch (step) {
-    case kSand: unschedule(&Garden_PH2::sand_particle_On); break;
-    case kSeed: unschedule(&Garden_PH2::Seed_particle_On); break;
-    case kFertilizer: unschedule(&Garden_PH2::Fertilizer_particle_On); break;
-    default: unschedule(&Garden_PH2::Water_particle_On); break;
-    }
+    unschedule(kPourTimers[step].streamOn);
 }
 
 void Garden_PH2::startPouring(int step)
 {
-    PourState& s = Pour[step];
+    Garden_PH2_PourStep& s = Pour[step];
     if (s.pouring)
         return;
     parkHand();
-    s.pouring = 1;
-    for (Sprite* c : {s.front, s.back}) {
-        c->stopAllActions();
-        c->runAction(Spawn::create(RotateTo::create(0.5f, kPour[step].pourRotation),
-                                   ScaleTo::create(0.5f, 1.2f)));
-    }
+    s.pourPose();
     scheduleStreamOn(step);
     scheduleTick(step);
 }
 
 void Garden_PH2::stopPouring(int step)
 {
-    PourState& s = Pour[step];
+    Garden_PH2_PourStep& s = Pour[step];
     if (s.pouring != 1)
         return;
-    s.pouring = 0;
-    for (Sprite* c : {s.front, s.back}) {
-        c->stopAllActions();
-        c->runAction(Spawn::create(RotateTo::create(0.5f, kPour[step].restRotation),
-                                   ScaleTo::create(0.5f, 1.0f)));
-    }
+    s.restPose();
     streamOff(step);
     unscheduleTick(step);
     if (!s.done)
         return;
-    for (Sprite* c : {s.front, s.back})
-        c->runAction(Sequence::create(DelayTime::create(0.6f),
-                                      MoveTo::create(1.0f, Vec2(1500, c->getPositionY()))));
+    s.leave();
     if (step == kWater) {
         // The dot keeps its pop-up: it shows for a moment before the meter slides away.
         Water_Meter_Back->stopAllActions();
@@ -555,22 +476,13 @@ void Garden_PH2::stopPouring(int step)
 
 void Garden_PH2::streamOn(int step)
 {
-    PourState& s = Pour[step];
-    s.particle->resetSystem();
-    if (s.looping)
-        Audio::get().stopEffect(s.loopId);
-    s.loopId = Audio::get().playEffect(kPour[step].loop, true);
-    s.looping = true;
+    Pour[step].streamOn();
 }
 
 void Garden_PH2::streamOff(int step)
 {
-    PourState& s = Pour[step];
-    if (s.looping)
-        Audio::get().stopEffect(s.loopId);
-    s.looping = false;
+    Pour[step].streamOff();
     unscheduleStreamOn(step);
-    s.particle->stopSystem();
 }
 
 void Garden_PH2::Action_On_Sand() { startPouring(kSand); }
@@ -603,7 +515,7 @@ void Garden_PH2::Increase_Pot_Sand()
 
 void Garden_PH2::Increase_Seed_Count()
 {
-    PourState& s = Pour[kSeed];
+    Garden_PH2_PourStep& s = Pour[kSeed];
     if (s.ticks > 4) {
         Action_Finish_Seed();
         return;
@@ -612,7 +524,7 @@ void Garden_PH2::Increase_Seed_Count()
     if (s.ticks == 4) {
         for (Sprite* seed : Seed_Sprite) {
             seed->stopAllActions();
-            seed->runAction(Sequence::create(DelayTime::create(0.5f + unitClosed()),
+            seed->runAction(Sequence::create(DelayTime::create(0.5f + SceneSupport::unitClosed()),
                                              FadeIn::create(0.5f)));
         }
     }
@@ -620,7 +532,7 @@ void Garden_PH2::Increase_Seed_Count()
 
 void Garden_PH2::Increase_Pot_Fertilizer()
 {
-    PourState& s = Pour[kFertilizer];
+    Garden_PH2_PourStep& s = Pour[kFertilizer];
     if (s.ticks > 4) {
         Action_Finish_Fertilizer();
         return;
@@ -630,7 +542,7 @@ void Garden_PH2::Increase_Pot_Fertilizer()
         // The fertiliser covers the seeds.
         for (Sprite* seed : Seed_Sprite) {
             seed->stopAllActions();
-            seed->runAction(Sequence::create(DelayTime::create(0.5f + unitClosed()),
+            seed->runAction(Sequence::create(DelayTime::create(0.5f + SceneSupport::unitClosed()),
                                              FadeOut::create(0.5f)));
         }
     }
@@ -638,7 +550,7 @@ void Garden_PH2::Increase_Pot_Fertilizer()
 
 void Garden_PH2::Increase_Water_Count()
 {
-    PourState& s = Pour[kWater];
+    Garden_PH2_PourStep& s = Pour[kWater];
     if (s.ticks > 4) {
         // Done: the pour runs on until the finish, but the step completes only once.
         unschedule(&Garden_PH2::Increase_Water_Count);
@@ -708,21 +620,63 @@ void Garden_PH2::Action_Finish_Water()
     scheduleOnce(&Garden_PH2::Active_DayNight_Action, 2.0f);
 }
 
+void Garden_PH2::pourTouchBegan()
+{
+    // The containers, in the order sand, seeds, water, fertiliser.
+    for (int step : {kSand, kSeed, kWater, kFertilizer}) {
+        Garden_PH2_PourStep& s = Pour[step];
+        if (s.holds(Touch_Point)) {
+            Drag_Mode = s.dragMode();
+            s.held = true;
+            startPouring(step);
+            break;
+        }
+    }
+}
+
+void Garden_PH2::pourTouchEnded()
+{
+    int step = kSand;
+    for (int k = 0; k < kPourSteps; ++k)
+        if (Pour[k].dragMode() == Drag_Mode)
+            step = k;
+    // A device tilted into the pouring zone keeps the pour going.
+    if (!Garden_PH2_PourStep::keepsPouring(Blur_BG->getPositionX()))
+        stopPouring(step);
+    Pour[step].held = false;
+}
+
+void Garden_PH2::didAccelerate(const Acceleration& a)
+{
+    if (!Is_Touch)
+        return;
+    Blur_BG->setPosition(Garden_PH2_PourStep::tilted(Blur_BG->getPosition(), a));
+    const float x = Blur_BG->getPositionX();
+    for (int step : {kSand, kFertilizer, kSeed, kWater}) {
+        const Garden_PH2_PourStep& s = Pour[step];
+        if (!s.active || s.held || s.done)
+            continue;
+        if (Garden_PH2_PourStep::startsPour(x))
+            startPouring(step);
+        else if (Garden_PH2_PourStep::stopsPour(x))
+            stopPouring(step);
+    }
+}
+
 // ---------------------------------------------------------------- night to morning
 
 void Garden_PH2::Create_Day_Night_View()
 {
     Day_Night_Layer = Layer::create();
     addChild(Day_Night_Layer, 50);
-    const Vec2 centre(0.5f, 0.5f);
-    Day_BG = addSprite(Day_Night_Layer, "Ph2_day-bg.png", kParkedAt, 0, centre);
-    Night_BG = addSprite(Day_Night_Layer, "Ph2_night-bg.png", kParkedAt, 0, centre);
-    Cloud[0] = addSprite(Day_Night_Layer, "Ph2_cloud-1.png", kParkedAt, 6, centre);
-    Cloud[1] = addSprite(Day_Night_Layer, "Ph2_cloud-2.png", kParkedAt, 6, centre);
-    Moon = addSprite(Day_Night_Layer, "Ph2_moon.png", kParkedAt, 5, centre);
-    Sun = addSprite(Day_Night_Layer, "Ph2_sun.png", kParkedAt, 5, centre);
+    Day_BG = SceneSupport::addSprite(Day_Night_Layer, "Ph2_day-bg.png", kParkedAt, 0, kCentre);
+    Night_BG = SceneSupport::addSprite(Day_Night_Layer, "Ph2_night-bg.png", kParkedAt, 0, kCentre);
+    Cloud[0] = SceneSupport::addSprite(Day_Night_Layer, "Ph2_cloud-1.png", kParkedAt, 6, kCentre);
+    Cloud[1] = SceneSupport::addSprite(Day_Night_Layer, "Ph2_cloud-2.png", kParkedAt, 6, kCentre);
+    Moon = SceneSupport::addSprite(Day_Night_Layer, "Ph2_moon.png", kParkedAt, 5, kCentre);
+    Sun = SceneSupport::addSprite(Day_Night_Layer, "Ph2_sun.png", kParkedAt, 5, kCentre);
     Sun->setOpacity(0);
-    Dark_Veil = addSprite(Day_Night_Layer, "Ph2_Black_Shedow.png", kParkedAt, 10, centre);
+    Dark_Veil = SceneSupport::addSprite(Day_Night_Layer, "Ph2_Black_Shedow.png", kParkedAt, 10, kCentre);
     Dark_Veil->setScale(1.5f, 1.0f);
 }
 
@@ -784,16 +738,16 @@ void Garden_PH2::Finish_DayNight_Action()
 
 // ---------------------------------------------------------------- insects
 
+
 void Garden_PH2::Create_Bugs_View()
 {
-    const Vec2 centre(0.5f, 0.5f);
     for (int n = 1; n <= kBugs; ++n) {
-        const std::string picture = numbered("Ph2_Bug_%d_1.png", n);
-        Bug[n - 1] = addSprite(Garden, picture.c_str(), kParkedAt, 19, centre);
+        const std::string picture = SceneSupport::numbered("Ph2_Bug_%d_1.png", n);
+        Bug[n - 1] = SceneSupport::addSprite(Garden, picture.c_str(), kParkedAt, 19, kCentre);
         Bug_Caught[n - 1] = 0;
     }
     for (int i = 0; i < kSpiders; ++i) {
-        Sprite* thread = addSprite(Garden, "Spider_1_1.png", Vec2(0, 0), 50, Vec2(0.5f, 1.0f));
+        Sprite* thread = SceneSupport::addSprite(Garden, "Spider_1_1.png", Vec2(0, 0), 50, Vec2(0.5f, 1.0f));
         const Size size = thread->getContentSize();
         Sprite* body = Sprite::create("Spider_1_3.png");
         body->setPosition(0.5f * size.width, size.height / 11.0f);
@@ -804,22 +758,22 @@ void Garden_PH2::Create_Bugs_View()
         Spider_Tapped[i] = 0;
     }
     for (int n = 1; n <= kRottenLeaves; ++n) {
-        const std::string picture = numbered("Ph2_Leaf_Cut_%d.png", n);
-        Leaf_Cut[n - 1] = addSprite(Garden, picture.c_str(), kParkedAt, 19, centre);
+        const std::string picture = SceneSupport::numbered("Ph2_Leaf_Cut_%d.png", n);
+        Leaf_Cut[n - 1] = SceneSupport::addSprite(Garden, picture.c_str(), kParkedAt, 19, kCentre);
         Leaf_Cut_Flag[n - 1] = 0;
     }
     for (int n = 1; n <= kFreshLeaves; ++n) {
-        const std::string picture = numbered("Ph2_Leaf_Seerate_%d.png", n);
+        const std::string picture = SceneSupport::numbered("Ph2_Leaf_Seerate_%d.png", n);
         Leaf_Fresh[n - 1] =
-            addSprite(Garden, picture.c_str(), kParkedAt, 19, kFreshLeafAnchors[n - 1]);
+            SceneSupport::addSprite(Garden, picture.c_str(), kParkedAt, 19, kFreshLeafAnchors[n - 1]);
         Leaf_Fresh[n - 1]->setScale(0.0f);
     }
 }
 
 void Garden_PH2::crawl(int bug)
 {
-    const std::string a = numbered("Ph2_Bug_%d_1.png", bug + 1);
-    const std::string b = numbered("Ph2_Bug_%d_2.png", bug + 1);
+    const std::string a = SceneSupport::numbered("Ph2_Bug_%d_1.png", bug + 1);
+    const std::string b = SceneSupport::numbered("Ph2_Bug_%d_2.png", bug + 1);
     Bug[bug]->runAction(RepeatForever::create(Sequence::create(
         DelayTime::create(0.1f), Animate::create(Animation::createWithFiles({a, b}, 0.2f, true)))));
 }
@@ -839,7 +793,7 @@ void Garden_PH2::Active_Bugs_View()
     for (int i = 0; i < kSpiders; ++i) {
         Sprite* thread = Spider_Thread[i];
         thread->setPosition(kSpiderColumns[i], 1700);
-        const float u = unitClosed(), v = unitClosed(), w = unitOpen();
+        const float u = SceneSupport::unitClosed(), v = SceneSupport::unitClosed(), w = SceneSupport::unitOpen();
         thread->stopAllActions();
         thread->runAction(Sequence::create(
             DelayTime::create(0.5f + u),
@@ -847,7 +801,7 @@ void Garden_PH2::Active_Bugs_View()
                 MoveTo::create(8.0f + 4.0f * v, Vec2(kSpiderColumns[i], 850.0f + 50.0f * w)))));
     }
     for (int i = 0; i < kSpiders; ++i) {
-        const float u = unitClosed(), v = unitClosed(), w = unitOpen();
+        const float u = SceneSupport::unitClosed(), v = SceneSupport::unitClosed(), w = SceneSupport::unitOpen();
         Spider_Thread[i]->runAction(RepeatForever::create(Sequence::create(
             DelayTime::create(5.0f + 3.0f * u),
             EaseElasticOut::create(JumpBy::create(1.0f + 4.0f * v, Vec2(), 30.0f + 30.0f * w, 1),
@@ -865,6 +819,79 @@ void Garden_PH2::Active_Bugs_View()
         DelayTime::create(0.2f), EaseBounceOut::create(MoveTo::create(0.2f, Vec2(874, 249)))));
     restartTouchOn(0.5f);
     scheduleOnce(&Garden_PH2::Bug_Indication, 1.0f);
+}
+
+void Garden_PH2::bugTouchBegan()
+{
+    // Every bug under the finger clicks; the last of them is dragged.
+    for (int c = 0; c < kBugs; ++c) {
+        if (Bug_Caught[c] || !Bug[c]->getBoundingBox().containsPoint(Touch_Point))
+            continue;
+        parkHand();
+        playEffect("OTHER BUTTON.mp3");
+        Drag_Mode = kDragBug;
+        Bug_Index = c;
+        Bug[c]->setLocalZOrder(100);
+    }
+    for (int i = 0; i < kSpiders; ++i) {
+        if (Spider_Tapped[i])
+            continue;
+        Sprite* thread = Spider_Thread[i];
+        Sprite* body = Spider_Body[i];
+        if (!body->getBoundingBox().containsPoint(thread->convertToNodeSpace(Touch_Point)))
+            continue;
+        playEffect("Ph2_Insects kill.mp3");
+        Spider_Tapped[i] = 1;
+        thread->stopAllActions();
+        thread->setVisible(false);
+        thread->setPosition(kParkedAt);
+        body->stopAllActions();
+        body->removeFromParentAndCleanup(false);
+        addChild(body, 50);
+        body->setScale(1.0f);
+        body->setPosition(Touch_Point);
+        body->runAction(Spawn::create(MoveTo::create(0.5f, Vec2(Touch_Point.x, -500)),
+                                      RotateBy::create(0.5f, 360.0f)));
+        Finish_Bugs_View();
+        break;
+    }
+}
+
+void Garden_PH2::bugTouchMoved()
+{
+    if (Bug_Index < 0 || Bug_Index >= kBugs)
+        return;
+    const int c = Bug_Index;
+    Sprite* bug = Bug[c];
+    setOverlayVisible(false);
+    bug->setPosition(Touch_Point);
+    if (!bug->getBoundingBox().intersectsRect(Jar_Cut->getBoundingBox()))
+        return;
+    playEffect("Ph2_Insects kill.mp3");
+    Drag_Mode = kDragNone;
+    Bug_Caught[c] = 1;
+    bug->stopAllActions();
+    bug->runAction(Sequence::create(JumpTo::create(0.2f, Vec2(876, 333), 20.0f, 1),
+                                    MoveTo::create(0.3f, Vec2(876, 75))));
+    // Its own delayed call, so a second catch within 0.2 s cannot swallow this one.
+    bug->runAction(Sequence::create(DelayTime::create(0.2f),
+                                    CallFunc::create([this, c] { Bugs_Order_Change(c); })));
+    Finish_Bugs_View();
+}
+
+void Garden_PH2::bugTouchEnded()
+{
+    // Let go outside the jar: the bug crawls again at its place.
+    Drag_Mode = kDragNone;
+    setOverlayVisible(true);
+    if (Bug_Index >= 0 && Bug_Index < kBugs) {
+        Sprite* bug = Bug[Bug_Index];
+        bug->stopAllActions();
+        bug->setLocalZOrder(19);
+        bug->setPosition(kBugPlaces[Bug_Index]);
+        crawl(Bug_Index);
+    }
+    Bug_Index = -1;
 }
 
 void Garden_PH2::Finish_Bugs_View()
@@ -898,10 +925,11 @@ void Garden_PH2::Bugs_Order_Change(int bug)
 
 // ---------------------------------------------------------------- pruning
 
+
 void Garden_PH2::Create_Scissor_View()
 {
-    Scissor = addSprite(Garden, "Scissor_1.png", Vec2(1500, 400), 30, Vec2(1.0f, 0.5f));
-    Scissor_Hit = addSprite(Garden, "Ph2_sun.png", Vec2(1500, 400), 30, Vec2(0.5f, 0.5f));
+    Scissor = SceneSupport::addSprite(Garden, "Scissor_1.png", Vec2(1500, 400), 30, Vec2(1.0f, 0.5f));
+    Scissor_Hit = SceneSupport::addSprite(Garden, "Ph2_sun.png", Vec2(1500, 400), 30, Vec2(0.5f, 0.5f));
     Scissor_Hit->setScale(0.8f);
     Scissor_Hit->setVisible(false);
 }
@@ -925,6 +953,61 @@ void Garden_PH2::Active_Scissor_View()
     restartTouchOn(1.5f);
 }
 
+void Garden_PH2::scissorTouchBegan()
+{
+    bool leafLeft = false;
+    for (int flag : Leaf_Cut_Flag)
+        leafLeft = leafLeft || !flag;
+    if (leafLeft && Scissor->getBoundingBox().containsPoint(Touch_Point))
+        Drag_Mode = kDragScissor;
+}
+
+void Garden_PH2::scissorTouchMoved()
+{
+    setOverlayVisible(false);
+    Scissor->setPosition(Touch_Point);
+    Scissor_Hit->setPosition(Touch_Point.x - kBladeOffset, Touch_Point.y);
+    const Rect blades = Scissor_Hit->getBoundingBox();
+    for (int i = 0; i < kRottenLeaves; ++i) {
+        if (Leaf_Cut_Flag[i] || !Leaf_Cut[i]->getBoundingBox().intersectsRect(blades))
+            continue;
+        const int j = i / 2;
+        playEffect("Ph2_Scissor 2.mp3");
+        // An earlier snip may still show the closed blades when this one starts; the snip
+        // returns to the open scissors, not to whatever it found.
+        Scissor->runAction(Sequence::create(
+            DelayTime::create(0.1f), CallFunc::create([this] { Scissor->setTexture("Scissor_1.png"); }),
+            Animate::create(Animation::createWithFiles({"Scissor_2.png", "Scissor_1.png"},
+                                                       0.2f, true))));
+        Leaf_Fresh[j]->stopAllActions();
+        Leaf_Fresh[j]->runAction(
+            Sequence::create(DelayTime::create(1.0f + SceneSupport::unitClosed()), squash(5.0f)));
+        Leaf_Cut_Flag[2 * j] = 1;
+        Leaf_Cut_Flag[2 * j + 1] = 1;
+        const Vec2 jumps[2] = {Vec2(20, 20), Vec2(-20, 10)};
+        const float times[2] = {0.3f, 0.5f};
+        for (int k = 0; k < 2; ++k) {
+            Sprite* leaf = Leaf_Cut[2 * j + k];
+            const float x = leaf->getPositionX();
+            leaf->stopAllActions();
+            leaf->setLocalZOrder(100);
+            leaf->runAction(Sequence::create(
+                JumpBy::create(times[k], jumps[k], 10.0f, 1),
+                Spawn::create(MoveTo::create(1.0f, Vec2(x, -300)),
+                              RotateBy::create(1.0f, 180.0f))));
+        }
+        break;
+    }
+    scheduleOnce(&Garden_PH2::Finish_Scissor, 3.0f);
+}
+
+void Garden_PH2::scissorTouchEnded()
+{
+    // The scissors stay where the finger left them.
+    setOverlayVisible(true);
+    Drag_Mode = kDragNone;
+}
+
 void Garden_PH2::Finish_Scissor()
 {
     for (int i = 0; i < kRottenLeaves; ++i)
@@ -945,17 +1028,17 @@ void Garden_PH2::Finish_Scissor()
 
 // ---------------------------------------------------------------- picking
 
+
 void Garden_PH2::Create_Fruit_View()
 {
     for (int i = 0; i < kStrawberries; ++i) {
-        Fruit[i] = addSprite(Garden, "ph2_straberry.png", kParkedAt, 20, Vec2(0.5f, 1.0f));
+        Fruit[i] = SceneSupport::addSprite(Garden, "ph2_straberry.png", kParkedAt, 20, Vec2(0.5f, 1.0f));
         Fruit[i]->setScale(0.0f);
         Fruit_Picked[i] = 0;
     }
-    const Vec2 centre(0.5f, 0.5f);
-    Basket_Back = addSprite(Garden, "Ph2_basket_Back.png", Vec2(1500, 141), 28, centre);
-    Basket_Front = addSprite(Garden, "Ph2_basket_Front.png", Vec2(1500, 141), 30, centre);
-    Basket_Drop = addSprite(Garden, "Ph2_basket_Back.png", Vec2(1500, 157), 28, centre);
+    Basket_Back = SceneSupport::addSprite(Garden, "Ph2_basket_Back.png", Vec2(1500, 141), 28, kCentre);
+    Basket_Front = SceneSupport::addSprite(Garden, "Ph2_basket_Front.png", Vec2(1500, 141), 30, kCentre);
+    Basket_Drop = SceneSupport::addSprite(Garden, "Ph2_basket_Back.png", Vec2(1500, 157), 28, kCentre);
     Basket_Drop->setScale(0.45f, 0.5f);
     Basket_Drop->setVisible(false);
 }
@@ -983,11 +1066,68 @@ void Garden_PH2::Active_Fruit_View()
     for (int i = 0; i < kStrawberries; ++i) {
         Fruit[i]->setPosition(kFruitPlaces[i]);
         Fruit[i]->stopAllActions();
-        squashForever(i, 2.0f + 2.0f * unitClosed());
+        squashForever(i, 2.0f + 2.0f * SceneSupport::unitClosed());
     }
     restartTouchOn(3.0f);
     scheduleOnce(&Garden_PH2::Fruit_Indication, 3.0f);
     scheduleOnce(&Garden_PH2::Sound_Fruit_Vocal, 3.1f);
+}
+
+void Garden_PH2::fruitTouchBegan()
+{
+    // A strawberry already in the basket can be taken again.
+    for (int i = 0; i < kStrawberries; ++i) {
+        if (!Fruit[i]->getBoundingBox().containsPoint(Touch_Point))
+            continue;
+        parkHand();
+        playEffect("OTHER BUTTON.mp3");
+        Drag_Mode = kDragFruit;
+        Fruit_Index = i;
+        Fruit[i]->stopAllActions();
+        Fruit[i]->setLocalZOrder(50);
+        break;
+    }
+}
+
+void Garden_PH2::fruitTouchMoved()
+{
+    if (Fruit_Index < 0 || Fruit_Index >= kStrawberries)
+        return;
+    const int i = Fruit_Index;
+    Sprite* fruit = Fruit[i];
+    setOverlayVisible(false);
+    fruit->setPosition(Touch_Point);
+    if (!fruit->getBoundingBox().intersectsRect(Basket_Drop->getBoundingBox()))
+        return;
+    playEffect("Ph2_Strawberry pick &_put.mp3");
+    Drag_Mode = kDragNone;
+    Fruit_Picked[i] = 1;
+    Fruit_Index = -1;
+    setOverlayVisible(true);
+    fruit->stopAllActions();
+    fruit->runAction(Sequence::create(
+        JumpTo::create(0.2f, Vec2(849, 249), 10.0f, 1),
+        Spawn::create(MoveTo::create(0.3f, Vec2(Touch_Point.x, Basket_Drop->getPositionY() + 40.0f)),
+                      RotateBy::create(0.3f, 100.0f * SceneSupport::unitClosed() - 50.0f))));
+    // Its own delayed call, so a quick second pick cannot swallow this one.
+    fruit->runAction(
+        Sequence::create(DelayTime::create(0.2f), CallFunc::create([this, i] { Change_Fruit_Order(i); })));
+    scheduleOnce(&Garden_PH2::Finish_Fruit_Action, 0.5f);
+}
+
+void Garden_PH2::fruitTouchEnded()
+{
+    // Let go outside the basket: back to its place on the plant.
+    Drag_Mode = kDragNone;
+    setOverlayVisible(true);
+    if (Fruit_Index >= 0 && Fruit_Index < kStrawberries) {
+        Sprite* fruit = Fruit[Fruit_Index];
+        fruit->stopAllActions();
+        fruit->setLocalZOrder(20);
+        fruit->setPosition(kFruitPlaces[Fruit_Index]);
+        squashForever(Fruit_Index, 2.0f + 3.0f * SceneSupport::unitClosed());
+    }
+    Fruit_Index = -1;
 }
 
 void Garden_PH2::Sound_Fruit_Vocal()
@@ -1016,255 +1156,4 @@ void Garden_PH2::Change_Fruit_Order(int fruit)
 {
     if (fruit >= 0 && fruit < kStrawberries)
         Fruit[fruit]->setLocalZOrder(29);
-}
-
-// ---------------------------------------------------------------- touches and tilt
-
-Vec2 Garden_PH2::touchPointOf(const TouchSet& touches) const
-{
-    return nodeToWorldTransform().apply(touches.front()->getLocation());
-}
-
-void Garden_PH2::touchesBegan(const TouchSet& touches)
-{
-    if (touches.empty())
-        return;
-    Touch_Point = touchPointOf(touches);
-
-    // The containers, in the order sand, seeds, water, fertiliser.
-    for (int step : {kSand, kSeed, kWater, kFertilizer}) {
-        PourState& s = Pour[step];
-        if (!s.done && s.front->getBoundingBox().containsPoint(Touch_Point)) {
-            Drag_Mode = kPour[step].dragMode;
-            s.held = true;
-            startPouring(step);
-            break;
-        }
-    }
-
-    bool leafLeft = false;
-    for (int flag : Leaf_Cut_Flag)
-        leafLeft = leafLeft || !flag;
-    if (leafLeft && Scissor->getBoundingBox().containsPoint(Touch_Point))
-        Drag_Mode = kDragScissor;
-
-    if (Bugs_Active == 1) {
-        // Every bug under the finger clicks; the last of them is dragged.
-        for (int c = 0; c < kBugs; ++c) {
-            if (Bug_Caught[c] || !Bug[c]->getBoundingBox().containsPoint(Touch_Point))
-                continue;
-            parkHand();
-            playEffect("OTHER BUTTON.mp3");
-            Drag_Mode = kDragBug;
-            Bug_Index = c;
-            Bug[c]->setLocalZOrder(100);
-        }
-        for (int i = 0; i < kSpiders; ++i) {
-            if (Spider_Tapped[i])
-                continue;
-            Sprite* thread = Spider_Thread[i];
-            Sprite* body = Spider_Body[i];
-            if (!body->getBoundingBox().containsPoint(thread->convertToNodeSpace(Touch_Point)))
-                continue;
-            playEffect("Ph2_Insects kill.mp3");
-            Spider_Tapped[i] = 1;
-            thread->stopAllActions();
-            thread->setVisible(false);
-            thread->setPosition(kParkedAt);
-            body->stopAllActions();
-            body->removeFromParentAndCleanup(false);
-            addChild(body, 50);
-            body->setScale(1.0f);
-            body->setPosition(Touch_Point);
-            body->runAction(Spawn::create(MoveTo::create(0.5f, Vec2(Touch_Point.x, -500)),
-                                          RotateBy::create(0.5f, 360.0f)));
-            Finish_Bugs_View();
-            break;
-        }
-    }
-
-    if (Fruits_Active == 1) {
-        for (int i = 0; i < kStrawberries; ++i) {
-            if (!Fruit[i]->getBoundingBox().containsPoint(Touch_Point))
-                continue;
-            parkHand();
-            playEffect("OTHER BUTTON.mp3");
-            Drag_Mode = kDragFruit;
-            Fruit_Index = i;
-            Fruit[i]->stopAllActions();
-            Fruit[i]->setLocalZOrder(50);
-            break;
-        }
-    }
-}
-
-void Garden_PH2::touchesMoved(const TouchSet& touches)
-{
-    if (touches.empty())
-        return;
-    Touch_Point = touchPointOf(touches);
-
-    if (Drag_Mode == kDragBug && Bug_Index >= 0 && Bug_Index < kBugs) {
-        const int c = Bug_Index;
-        Sprite* bug = Bug[c];
-        setOverlayVisible(false);
-        bug->setPosition(Touch_Point);
-        if (bug->getBoundingBox().intersectsRect(Jar_Cut->getBoundingBox())) {
-            playEffect("Ph2_Insects kill.mp3");
-            Drag_Mode = kDragNone;
-            Bug_Caught[c] = 1;
-            bug->stopAllActions();
-            bug->runAction(Sequence::create(JumpTo::create(0.2f, Vec2(876, 333), 20.0f, 1),
-                                            MoveTo::create(0.3f, Vec2(876, 75))));
-            // Its own delayed call, so a second catch within 0.2 s cannot swallow this one.
-            bug->runAction(Sequence::create(DelayTime::create(0.2f),
-                                            CallFunc::create([this, c] { Bugs_Order_Change(c); })));
-            Finish_Bugs_View();
-        }
-    } else if (Drag_Mode == kDragScissor) {
-        setOverlayVisible(false);
-        Scissor->setPosition(Touch_Point);
-        Scissor_Hit->setPosition(Touch_Point.x - kBladeOffset, Touch_Point.y);
-        const Rect blades = Scissor_Hit->getBoundingBox();
-        for (int i = 0; i < kRottenLeaves; ++i) {
-            if (Leaf_Cut_Flag[i] || !Leaf_Cut[i]->getBoundingBox().intersectsRect(blades))
-                continue;
-            const int j = i / 2;
-            playEffect("Ph2_Scissor 2.mp3");
-            // An earlier snip may still show the closed blades when this one starts; the snip
-            // returns to the open scissors, not to whatever it found.
-            Scissor->runAction(Sequence::create(
-                DelayTime::create(0.1f), CallFunc::create([this] { Scissor->setTexture("Scissor_1.png"); }),
-                Animate::create(Animation::createWithFiles({"Scissor_2.png", "Scissor_1.png"},
-                                                           0.2f, true))));
-            Leaf_Fresh[j]->stopAllActions();
-            Leaf_Fresh[j]->runAction(
-                Sequence::create(DelayTime::create(1.0f + unitClosed()), squash(5.0f)));
-            Leaf_Cut_Flag[2 * j] = 1;
-            Leaf_Cut_Flag[2 * j + 1] = 1;
-            const Vec2 jumps[2] = {Vec2(20, 20), Vec2(-20, 10)};
-            const float times[2] = {0.3f, 0.5f};
-            for (int k = 0; k < 2; ++k) {
-                Sprite* leaf = Leaf_Cut[2 * j + k];
-                const float x = leaf->getPositionX();
-                leaf->stopAllActions();
-                leaf->setLocalZOrder(100);
-                leaf->runAction(Sequence::create(
-                    JumpBy::create(times[k], jumps[k], 10.0f, 1),
-                    Spawn::create(MoveTo::create(1.0f, Vec2(x, -300)),
-                                  RotateBy::create(1.0f, 180.0f))));
-            }
-            break;
-        }
-        scheduleOnce(&Garden_PH2::Finish_Scissor, 3.0f);
-    } else if (Drag_Mode == kDragFruit && Fruit_Index >= 0 && Fruit_Index < kStrawberries) {
-        const int i = Fruit_Index;
-        Sprite* fruit = Fruit[i];
-        setOverlayVisible(false);
-        fruit->setPosition(Touch_Point);
-        if (fruit->getBoundingBox().intersectsRect(Basket_Drop->getBoundingBox())) {
-            playEffect("Ph2_Strawberry pick &_put.mp3");
-            Drag_Mode = kDragNone;
-            Fruit_Picked[i] = 1;
-            Fruit_Index = -1;
-            setOverlayVisible(true);
-            fruit->stopAllActions();
-            fruit->runAction(Sequence::create(
-                JumpTo::create(0.2f, Vec2(849, 249), 10.0f, 1),
-                Spawn::create(
-                    MoveTo::create(0.3f, Vec2(Touch_Point.x, Basket_Drop->getPositionY() + 40.0f)),
-                    RotateBy::create(0.3f, 100.0f * unitClosed() - 50.0f))));
-            // Its own delayed call, so a quick second pick cannot swallow this one.
-            fruit->runAction(Sequence::create(
-                DelayTime::create(0.2f), CallFunc::create([this, i] { Change_Fruit_Order(i); })));
-            scheduleOnce(&Garden_PH2::Finish_Fruit_Action, 0.5f);
-        }
-    }
-}
-
-void Garden_PH2::touchesEnded(const TouchSet& touches)
-{
-    if (touches.empty())
-        return;
-    Touch_Point = touchPointOf(touches);
-
-    switch (Drag_Mode) {
-    case kDragSand:
-    case kDragSeed:
-    case kDragWater:
-    case kDragFertilizer: {
-        int step = kSand;
-        for (int k = 0; k < kPourSteps; ++k)
-            if (kPour[k].dragMode == Drag_Mode)
-                step = k;
-        // A device tilted into the pouring zone keeps the pour going.
-        if (!within(Blur_BG->getPositionX(), 471.0f, 480.0f))
-            stopPouring(step);
-        Pour[step].held = false;
-        break;
-    }
-    case kDragBug:
-        Drag_Mode = kDragNone;
-        setOverlayVisible(true);
-        if (Bug_Index >= 0 && Bug_Index < kBugs) {
-            Sprite* bug = Bug[Bug_Index];
-            bug->stopAllActions();
-            bug->setLocalZOrder(19);
-            bug->setPosition(kBugPlaces[Bug_Index]);
-            crawl(Bug_Index);
-        }
-        Bug_Index = -1;
-        break;
-    case kDragScissor:
-        setOverlayVisible(true);
-        Drag_Mode = kDragNone;
-        break;
-    case kDragFruit:
-        Drag_Mode = kDragNone;
-        setOverlayVisible(true);
-        if (Fruit_Index >= 0 && Fruit_Index < kStrawberries) {
-            Sprite* fruit = Fruit[Fruit_Index];
-            fruit->stopAllActions();
-            fruit->setLocalZOrder(20);
-            fruit->setPosition(kFruitPlaces[Fruit_Index]);
-            squashForever(Fruit_Index, 2.0f + 3.0f * unitClosed());
-        }
-        Fruit_Index = -1;
-        break;
-    default:
-        break;
-    }
-}
-
-void Garden_PH2::didAccelerate(const Acceleration& a)
-{
-    if (!Is_Touch)
-        return;
-    const Vec2 p = Blur_BG->getPosition();
-    // Single-precision constants, double-precision sums, stored as floats.
-    const double k1 = 0.1f, k2 = 0.9f;
-    const float fx = static_cast<float>(k1 * p.x + k2 * 1000.0 * a.x);
-    const float fy = static_cast<float>(k1 * p.y + k2 * 1000.0 * a.y);
-    if (within(p.x, kTiltMinX, kTiltMaxX) && within(p.y, kTiltMinY, kTiltMaxY)) {
-        Vec2 q(p.x + fx / 100, p.y - fy / 100);
-        if (q.x <= kTiltMinX)
-            q.x = kTiltMinX;
-        else if (q.x >= kTiltMaxX)
-            q.x = kTiltMaxX;
-        if (q.y <= kTiltMinY)
-            q.y = kTiltMinY;
-        else if (q.y >= kTiltMaxY)
-            q.y = kTiltMaxY;
-        Blur_BG->setPosition(q);
-    }
-    const float x = Blur_BG->getPositionX();
-    for (int step : {kSand, kFertilizer, kSeed, kWater}) {
-        const PourState& s = Pour[step];
-        if (!s.active || s.held || s.done)
-            continue;
-        if (within(x, 471.0f, 475.0f))
-            startPouring(step);
-        else if (within(x, 480.0f, 502.0f))
-            stopPouring(step);
-    }
 }

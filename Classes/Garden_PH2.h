@@ -1,7 +1,8 @@
 // Level 2: grow one strawberry plant from sand to picking, with tilt pouring.
 #pragma once
 
-#include "ScreenLayer.h"
+#include "Garden_PH2_PourStep.h"
+#include "LevelLayer.h"
 
 namespace engine {
 class Node;
@@ -11,7 +12,7 @@ class Scene;
 class Sprite;
 }
 
-class Garden_PH2 : public ScreenLayer<Garden_PH2> {
+class Garden_PH2 : public LevelLayer<Garden_PH2> {
 public:
     // A node is taken out of view by moving it here.
     static constexpr float kParked = 1000000.0f;
@@ -45,13 +46,6 @@ public:
     // Tilt pouring: moves the blurred background and starts or stops the pour of the step on.
     void didAccelerate(const engine::Acceleration& acceleration) override;
 
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
-
     // One-shot end of the level: the level map, plain replace (no transition).
     void ReplaceScene();
 
@@ -83,10 +77,10 @@ public:
     void Particle_Small_On();
     void Particle_Big_On();
 
-    // -- the pouring steps (one family; see the step table in the .cpp). Create_* build the
-    // containers, Active_* start a step, Action_On_/Off_* start and stop a pour, the
-    // *_particle_* members run the stream and its loop, Increase_* are the 1 s ticks and
-    // Action_Finish_* end a step and chain the next. --
+    // -- the pouring steps (one family; each step's values, containers and stream are a
+    // Garden_PH2_PourStep). Create_* build the containers, Active_* start a step,
+    // Action_On_/Off_* start and stop a pour, the *_particle_* members run the stream and its
+    // loop, Increase_* are the 1 s ticks and Action_Finish_* end a step and chain the next. --
     void Create_Sand_View();
     void Create_Seed_View();
     void Create_Fertilizer_View();
@@ -204,20 +198,16 @@ protected:
     ~Garden_PH2() override;
 
 private:
-    struct PourState {
-        bool active = false;
-        bool held = false;
-        bool done = false;
-        int pouring = 0;
-        int ticks = 0;
-        engine::Sprite* front = nullptr;
-        engine::Sprite* back = nullptr;
-        engine::ParticleSystem* particle = nullptr;
-        unsigned int loopId = 0;
-        bool looping = false;  // loopId holds a live effect (0 may be a valid id)
-    };
+    // Shared services and the touch dispatch: each handler stores the touch point, then hands
+    // it to the steps below in the level's order.
+    void runHint(const engine::Vec2& start, const engine::Vec2& middle, const engine::Vec2& end,
+                 float endAngle);
+    void parkHand();
+    void restartTouchOn(float delay);
+    void setOverlayVisible(bool visible);
+    engine::Vec2 touchPointOf(const engine::TouchSet& touches) const;
 
-    void createPourStep(int step);
+    // The pouring steps: timers, pour and stream, and the containers under the finger.
     void activatePourStep(int step);
     void startPouring(int step);
     void stopPouring(int step);
@@ -227,21 +217,29 @@ private:
     void unscheduleTick(int step);
     void scheduleStreamOn(int step);
     void unscheduleStreamOn(int step);
-    void finishPourStep(int step);
-    void runHint(const engine::Vec2& start, const engine::Vec2& middle, const engine::Vec2& end,
-                 float endAngle);
-    void parkHand();
-    void restartTouchOn(float delay);
-    void setOverlayVisible(bool visible);
+    void pourTouchBegan();
+    void pourTouchEnded();
+
+    // The insects: a bug's crawl, and the bug and spider touches.
     void crawl(int bug);
+    void bugTouchBegan();
+    void bugTouchMoved();
+    void bugTouchEnded();
+
+    // Pruning and picking: the scissors and strawberry touches, a strawberry's squash loop.
+    void scissorTouchBegan();
+    void scissorTouchMoved();
+    void scissorTouchEnded();
     void squashForever(int fruit, float wait);
-    engine::Vec2 touchPointOf(const engine::TouchSet& touches) const;
+    void fruitTouchBegan();
+    void fruitTouchMoved();
+    void fruitTouchEnded();
 
     engine::Vec2 Touch_Point;
     int Drag_Mode = kDragNone;
     int Time_Lapse_Phase = 0;
     bool Is_Touch = false;
-    PourState Pour[kPourSteps];
+    Garden_PH2_PourStep Pour[kPourSteps];
 
     engine::Node* Garden = nullptr;
     engine::Sprite* Blur_BG = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "LevelFrame.h"
+#include "SceneSupport.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -61,26 +62,6 @@ const InsectKind& insectKind(int index)
     if (index == kSpiderIndex)
         return kSpider;
     return kBee;
-}
-
-// arc4random() / 4294967295: 0..1 with both ends.
-float unitClosed()
-{
-    return static_cast<float>(static_cast<double>(random32()) / 4294967295.0);
-}
-
-// arc4random() x 2^-32: 0..1, never 1.
-float unitOpen()
-{
-    return static_cast<float>(static_cast<double>(random32()) / 4294967296.0);
-}
-
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z)
-{
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
 }
 
 Vec2 pictureSize(const Node* node)
@@ -145,21 +126,21 @@ bool Garden_PH7::init()
 
 void Garden_PH7::createRoom()
 {
-    back_wall = addSprite(this, "ph7_back-bg.png", Vec2(512.0f, 768.0f), 1);
+    back_wall = SceneSupport::addSprite(this, "ph7_back-bg.png", Vec2(512.0f, 768.0f), 1);
     back_wall->setAnchorPoint(Vec2(0.5f, 1.0f));
     createPassingBees();
-    floor_sprite = addSprite(this, "ph7_flor.png", Vec2(512.0f, 0.0f), 3);
+    floor_sprite = SceneSupport::addSprite(this, "ph7_flor.png", Vec2(512.0f, 0.0f), 3);
     floor_sprite->setAnchorPoint(Vec2(0.5f, 0.0f));
-    window_sprite = addSprite(this, "ph7_window.png", Vec2(512.0f, 768.0f), 4);
+    window_sprite = SceneSupport::addSprite(this, "ph7_window.png", Vec2(512.0f, 768.0f), 4);
     window_sprite->setAnchorPoint(Vec2(0.5f, 1.0f));
 
-    splat = addSprite(this, "cocroach_germs_blast_5.png", Vec2(kParked, 768.0f), 10);
+    splat = SceneSupport::addSprite(this, "cocroach_germs_blast_5.png", Vec2(kParked, 768.0f), 10);
     splat->setAnchorPoint(Vec2(0.5f, 1.0f));
 
     for (int i = 0; i < kPots; ++i) {
         pot_sown[i] = 0;
         pot_watered[i] = 0;
-        pots[i] = addSprite(this, "Ph7_port.png", kPotPlaces[i], i < 3 ? 6 : 5);
+        pots[i] = SceneSupport::addSprite(this, "Ph7_port.png", kPotPlaces[i], i < 3 ? 6 : 5);
         pots[i]->setAnchorPoint(Vec2(0.5f, 0.0f));
     }
 }
@@ -167,12 +148,12 @@ void Garden_PH7::createRoom()
 void Garden_PH7::createPassingBees()
 {
     for (Sprite*& bee : passing_bees) {
-        bee = addSprite(this, "Ph7_bee_ani_1.png", kParkedAt, 2);
+        bee = SceneSupport::addSprite(this, "Ph7_bee_ani_1.png", kParkedAt, 2);
         bee->runAction(beeWings());
-        const float wait = 3.0f + 12.0f * unitClosed();
-        const float fromY = 570.0f + 160.0f * unitOpen();
-        const float flight = 8.0f + 4.0f * unitClosed();
-        const float toY = 570.0f + 160.0f * unitOpen();
+        const float wait = 3.0f + 12.0f * SceneSupport::unitClosed();
+        const float fromY = 570.0f + 160.0f * SceneSupport::unitOpen();
+        const float flight = 8.0f + 4.0f * SceneSupport::unitClosed();
+        const float toY = 570.0f + 160.0f * SceneSupport::unitOpen();
         bee->runAction(RepeatForever::create(Sequence::create(
             DelayTime::create(wait), Place::create(Vec2(-200.0f, fromY)),
             MoveTo::create(flight, Vec2(1500.0f, toY)))));
@@ -186,7 +167,7 @@ void Garden_PH7::CreateHint()
     const Vec2 places[kHands] = {{930, 517}, {930, 517}, {930, 390},
                                  {846, 450}, {930, 517}, {930, 517}};
     for (int h = 0; h < kHands; ++h) {
-        hands[h] = addSprite(this, "COMMON_HAND_HINT.png", places[h], 16);
+        hands[h] = SceneSupport::addSprite(this, "COMMON_HAND_HINT.png", places[h], 16);
         hands[h]->setVisible(false);
     }
     // Hands 1 and 2 show the drag from the tool to a pot; 3 and 4 only hop; 5 and 6 never show.
@@ -203,21 +184,21 @@ void Garden_PH7::CreateHint()
 void Garden_PH7::Create_Seeds()
 {
     for (int i = 0; i < kPots; ++i) {
-        seeds[i] = addSprite(this, "Ph7_big-seeds.png", kParkedAt, 7);
+        seeds[i] = SceneSupport::addSprite(this, "Ph7_big-seeds.png", kParkedAt, 7);
         seeds[i]->setScale(0.4f);
 
-        sprouts[i] = addSprite(this, "Ph7_Leafs_Green1.png", kParkedAt, 7);
+        sprouts[i] = SceneSupport::addSprite(this, "Ph7_Leafs_Green1.png", kParkedAt, 7);
         sprouts[i]->setScale(0.0f);
         const Vec2 size = pictureSize(sprouts[i]);
-        green_bunches[i] = addSprite(sprouts[i], "ph7_green-straberry_bunch.png",
+        green_bunches[i] = SceneSupport::addSprite(sprouts[i], "ph7_green-straberry_bunch.png",
                                      Vec2(size.x / 1.5f, size.y / 1.6f), 7);
         green_bunches[i]->setVisible(false);
 
-        red_bunches[i] = addSprite(this, "ph7_red-straberry_bunch.png",
+        red_bunches[i] = SceneSupport::addSprite(this, "ph7_red-straberry_bunch.png",
                                    kPotPlaces[i] + Vec2(0.0f, 200.0f), 12);
         red_bunches[i]->setVisible(false);
     }
-    seed_packet = addSprite(this, "ph7_seeds-packet.png", Vec2(1700.0f, 600.0f), 10);
+    seed_packet = SceneSupport::addSprite(this, "ph7_seeds-packet.png", Vec2(1700.0f, 600.0f), 10);
 }
 
 void Garden_PH7::Active_Seeds()
@@ -281,7 +262,7 @@ void Garden_PH7::Finish_Seeds()
 
 void Garden_PH7::Create_Water()
 {
-    water_can = addSprite(this, "ph7_water-can.png", Vec2(1500.0f, 610.0f), 15);
+    water_can = SceneSupport::addSprite(this, "ph7_water-can.png", Vec2(1500.0f, 610.0f), 15);
 
     water_stream = ParticleSystem::create("Ph7_water_particle.plist");
     water_stream->setStartSize(0.0f);
@@ -291,7 +272,7 @@ void Garden_PH7::Create_Water()
     water_stream->stopSystem();
     addChild(water_stream, 16);
 
-    meter_back = addSprite(this, "Ph2_Water_Meter_Back.png", Vec2(83.0f, 304.0f), 25);
+    meter_back = SceneSupport::addSprite(this, "Ph2_Water_Meter_Back.png", Vec2(83.0f, 304.0f), 25);
     meter_back->setAnchorPoint(Vec2(0.5f, 0.0f));
     meter_back->setOpacity(0);
 
@@ -306,7 +287,7 @@ void Garden_PH7::Create_Water()
     meter_fill->setPosition(Vec2(89.0f, 315.0f));
     addChild(meter_fill, 26);
 
-    meter_dot = addSprite(this, "Ph2_Water_Meter_Dot.png", Vec2(87.0f, 545.0f), 25);
+    meter_dot = SceneSupport::addSprite(this, "Ph2_Water_Meter_Dot.png", Vec2(87.0f, 545.0f), 25);
     meter_dot->setAnchorPoint(Vec2(0.5f, 0.0f));
     meter_dot->setScale(0.0f);
 }
@@ -412,7 +393,7 @@ void Garden_PH7::CreateInsect()
 {
     for (int n = 0; n < kInsects; ++n) {
         const InsectKind& kind = insectKind(n);
-        insects[n] = addSprite(this, kind.picture, kParkedAt, 7);
+        insects[n] = SceneSupport::addSprite(this, kind.picture, kParkedAt, 7);
         insects[n]->setScale(kind.scale);
         insect_killed[n] = 0;
     }
@@ -424,24 +405,24 @@ void Garden_PH7::CreateInsect()
     for (int n = 0; n < 12; ++n) {
         Sprite* bug = insects[n];
         const int kind = n / 4 + 1;
-        const float frame = 0.2f + 0.2f * unitClosed();
-        const float pause = 0.8f + 0.4f * unitClosed();
+        const float frame = 0.2f + 0.2f * SceneSupport::unitClosed();
+        const float pause = 0.8f + 0.4f * SceneSupport::unitClosed();
         bug->runAction(RepeatForever::create(Sequence::create(
             DelayTime::create(pause),
             Animate::create(framesOf({kBugFrames[kind - 1][0], kBugFrames[kind - 1][1]}, frame, false)))));
         if (kind == 1) {
-            const float in = 0.7f + 0.3f * unitClosed();
-            const float out = 0.7f + 0.3f * unitClosed();
+            const float in = 0.7f + 0.3f * SceneSupport::unitClosed();
+            const float out = 0.7f + 0.3f * SceneSupport::unitClosed();
             bug->runAction(RepeatForever::create(
                 Sequence::create(ScaleTo::create(in, 0.95f, 1.0f), ScaleTo::create(out, 1.0f))));
         } else if (kind == 2) {
-            const float wait = 2.0f + 3.0f * unitOpen();
+            const float wait = 2.0f + 3.0f * SceneSupport::unitOpen();
             bug->runAction(RepeatForever::create(Sequence::create(
                 DelayTime::create(wait), RotateTo::create(0.2f, -20.0f),
                 RotateTo::create(0.2f, 40.0f), RotateTo::create(0.1f, 0.0f))));
         } else {
-            const float in = 0.7f + 0.3f * unitClosed();
-            const float out = 0.7f + 0.3f * unitClosed();
+            const float in = 0.7f + 0.3f * SceneSupport::unitClosed();
+            const float out = 0.7f + 0.3f * SceneSupport::unitClosed();
             bug->runAction(RepeatForever::create(
                 Sequence::create(ScaleTo::create(in, 0.45f), ScaleTo::create(out, 0.5f))));
         }
@@ -454,10 +435,10 @@ void Garden_PH7::CreateInsect()
     for (int n = kFirstBee; n < kInsects; ++n) {
         Sprite* bee = insects[n];
         bee->runAction(beeWings());
-        const float there = 8.0f + 4.0f * unitClosed();
-        const float thereY = 370.0f + 360.0f * unitOpen();
-        const float back = 8.0f + 4.0f * unitClosed();
-        const float backY = 370.0f + 360.0f * unitOpen();
+        const float there = 8.0f + 4.0f * SceneSupport::unitClosed();
+        const float thereY = 370.0f + 360.0f * SceneSupport::unitOpen();
+        const float back = 8.0f + 4.0f * SceneSupport::unitClosed();
+        const float backY = 370.0f + 360.0f * SceneSupport::unitOpen();
         bee->runAction(RepeatForever::create(Sequence::create(
             MoveTo::create(there, Vec2(1000.0f, thereY)), FlipX::create(true),
             MoveTo::create(back, Vec2(50.0f, backY)), FlipX::create(false))));
@@ -540,37 +521,37 @@ void Garden_PH7::CreateLayer()
     top_view = Layer::create();
     top_view->setPosition(Vec2(kParked, 0.0f));
     addChild(top_view, 13);
-    addSprite(top_view, "phase7_BG_2.png", kCentre, 10);
+    SceneSupport::addSprite(top_view, "phase7_BG_2.png", kCentre, 10);
     for (int k = 0; k < kPots; ++k)
-        top_pots[k] = addSprite(top_view, "phase7_Pot_Top_View.png", kTopPotPlaces[k], 10);
+        top_pots[k] = SceneSupport::addSprite(top_view, "phase7_Pot_Top_View.png", kTopPotPlaces[k], 10);
     for (int k = 0; k < kPots; ++k)
-        top_leaves[k] = addSprite(top_view, "Ph7_Leafs_Green3.png", kTopPotPlaces[k], 10);
+        top_leaves[k] = SceneSupport::addSprite(top_view, "Ph7_Leafs_Green3.png", kTopPotPlaces[k], 10);
     for (int k = 0; k < kPots; ++k)
         top_half_ripe[k] =
-            addSprite(top_view, "phase7_Red_Green_Strawberry.png", kTopPotPlaces[k], 10);
+            SceneSupport::addSprite(top_view, "phase7_Red_Green_Strawberry.png", kTopPotPlaces[k], 10);
     for (int k = 0; k < kPots; ++k) {
-        top_ripe[k] = addSprite(top_view, "ph7_red-straberry_bunch.png", kTopPotPlaces[k], 10);
+        top_ripe[k] = SceneSupport::addSprite(top_view, "ph7_red-straberry_bunch.png", kTopPotPlaces[k], 10);
         top_ripe[k]->setVisible(false);
     }
-    sunbeams = addSprite(top_view, "phase7_Sun_Raises.png", Vec2(0.0f, 768.0f), 10);
+    sunbeams = SceneSupport::addSprite(top_view, "phase7_Sun_Raises.png", Vec2(0.0f, 768.0f), 10);
     sunbeams->setAnchorPoint(Vec2(0.0f, 1.0f));
     sunbeams->runAction(RepeatForever::create(
         Sequence::create(RotateBy::create(10.0f, -5.0f), RotateBy::create(10.0f, 5.0f))));
 
     const Vec2 potSize = pictureSize(top_pots[0]);
-    circling_hint = addSprite(top_pots[0], "phase7_moving.png", potSize * 0.5f, 10);
+    circling_hint = SceneSupport::addSprite(top_pots[0], "phase7_moving.png", potSize * 0.5f, 10);
     circling_hint->runAction(RepeatForever::create(RotateBy::create(5.0f, 360.0f)));
 
     basket_layer = Layer::create();
     basket_layer->setPosition(Vec2(kParked, 0.0f));
     addChild(basket_layer, 11);
-    addSprite(basket_layer, "Ph2_basket_Back.png", Vec2(kBasketX, 128.0f), 0);
+    SceneSupport::addSprite(basket_layer, "Ph2_basket_Back.png", Vec2(kBasketX, 128.0f), 0);
     for (int i = 0; i < kPots; ++i) {
         basket_bunches[i] =
-            addSprite(basket_layer, "ph7_red-straberry_bunch.png", kBasketBunchPlaces[i], 0);
+            SceneSupport::addSprite(basket_layer, "ph7_red-straberry_bunch.png", kBasketBunchPlaces[i], 0);
         basket_bunches[i]->setVisible(false);
     }
-    addSprite(basket_layer, "Ph2_basket_Front.png", Vec2(kBasketX, 128.0f), 0);
+    SceneSupport::addSprite(basket_layer, "Ph2_basket_Front.png", Vec2(kBasketX, 128.0f), 0);
 }
 
 void Garden_PH7::LayerStart()
@@ -624,7 +605,7 @@ void Garden_PH7::pickBunch(int i)
 
     Sprite* bunch = red_bunches[i];
     bunch->runAction(MoveTo::create(0.5f, Vec2(bunch->getPositionX(), 170.0f)));
-    bunch->runAction(RotateBy::create(1.0f, 360.0f * unitOpen()));
+    bunch->runAction(RotateBy::create(1.0f, 360.0f * SceneSupport::unitOpen()));
     bunch->runAction(Sequence::create(DelayTime::create(0.5f), Hide::create()));
     basket_bunches[i]->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
     basket_layer->runAction(MoveTo::create(0.3f, Vec2(bunch->getPositionX() - kBasketX, 0.0f)));
@@ -764,27 +745,7 @@ void Garden_PH7::touchesEnded(const TouchSet& touches)
 
 void Garden_PH7::addBurst(const char* file, const Vec2& where)
 {
-    ParticleSystem* burst = ParticleSystem::create(file);
-    burst->setScale(1.0f);
-    burst->setPosition(where);
-    if (burst->getDuration() >= 0.0f)
-        burst->setAutoRemoveOnFinish(true);
-    addChild(burst, 16);
-}
-
-void Garden_PH7::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void Garden_PH7::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void Garden_PH7::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
+    SceneSupport::addBurst(this, file, where, 16);
 }
 
 void Garden_PH7::GameComplete()

@@ -1,7 +1,7 @@
 // Level 7: six strawberry pots from seed to harvest.
 #pragma once
 
-#include "ScreenLayer.h"
+#include "LevelLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ class Sprite;
 // Sow each pot with the seed packet, water each with the can, tap away sixteen insects, turn
 // each pot in a top view until its strawberries ripen, then tap the six ripe bunches into the
 // basket. No physics. Every call belongs to the frame-loop thread.
-class Garden_PH7 : public ScreenLayer<Garden_PH7> {
+class Garden_PH7 : public LevelLayer<Garden_PH7> {
 public:
     // Room pots (and top-view pots), insects, hand hints and the bees passing the window.
     static constexpr int kPots = 6;
@@ -39,13 +39,6 @@ public:
     void touchesMoved(const engine::TouchSet& touches) override;
     // Ended: the drag or the turning ends; the settings overlay shows again.
     void touchesEnded(const engine::TouchSet& touches) override;
-
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
 
     // Builds the six hands, all invisible (set-up only).
     void CreateHint();

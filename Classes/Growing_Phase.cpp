@@ -9,6 +9,7 @@
 #include "LevelFrame.h"
 #include "Phase1_Hints.h"
 #include "PhysicsSupport.h"
+#include "SceneSupport.h"
 #include "Setting_Button.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
@@ -57,21 +58,6 @@ const Vec2 kIconHome(900, 140);
 const char* const kRain = "Rain 2.ogg";
 const char* const kFall = "fall 1.mp3";
 const char* const kPlough = "plough.mp3";
-
-std::string numbered(const char* format, int n)
-{
-    char name[96];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z)
-{
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
 
 Vec2 centreOf(const Node* node)
 {
@@ -128,7 +114,7 @@ bool Growing_Phase::init()
     createSun();
     createHoles();
     Create_Carosal();
-    big_seed = addSprite(this, "GROW_seed_Big.png", kSeedHome, 15);
+    big_seed = SceneSupport::addSprite(this, "GROW_seed_Big.png", kSeedHome, 15);
     createClouds();
     createFertiliser();
     createCarryBag();
@@ -177,13 +163,13 @@ void Growing_Phase::createWorld()
 
 void Growing_Phase::createScenery()
 {
-    addSprite(this, "COMMON_BG.png", Vec2(512, 609), 1);
+    SceneSupport::addSprite(this, "COMMON_BG.png", Vec2(512, 609), 1);
     ParticleSystem* ambient = ParticleSystem::create("full_particle.plist");
     ambient->setPosition(Vec2(512, 384));
     addChild(ambient, 1);
-    addSprite(this, "GROW_Grass_Land.png", Vec2(512, 345), 3);
-    addSprite(this, "GROW_House_Shadow.png", Vec2(341, 428), 3);
-    house_sprite = addSprite(this, "GROW_House.png", Vec2(303, 523), 3);
+    SceneSupport::addSprite(this, "GROW_Grass_Land.png", Vec2(512, 345), 3);
+    SceneSupport::addSprite(this, "GROW_House_Shadow.png", Vec2(341, 428), 3);
+    house_sprite = SceneSupport::addSprite(this, "GROW_House.png", Vec2(303, 523), 3);
     orange_tree = Sprite::create("GROW_Orange_Tree.png");
     orange_tree->setAnchorPoint(Vec2(0.5f, 0.0f));
     orange_tree->setPosition(Vec2(824, 434));
@@ -191,14 +177,15 @@ void Growing_Phase::createScenery()
     leaf_particle = ParticleSystem::create("OrangeLeaf.plist");
     leaf_particle->setPosition(Vec2(824, 514));
     addChild(leaf_particle, 2);
-    fence_sprite = addSprite(this, "GROW_Fence.png", Vec2(137, 424), 3);
-    addSprite(this, "GROW_Fence_Shadow.png", Vec2(135, 373), 3);
+    fence_sprite = SceneSupport::addSprite(this, "GROW_Fence.png", Vec2(137, 424), 3);
+    SceneSupport::addSprite(this, "GROW_Fence_Shadow.png", Vec2(135, 373), 3);
 
     // Soil strips, back row first, each 70 below the one behind it.
     const int stripZ[4] = {4, 6, 8, 10};
     for (int i = 0; i < 4; ++i) {
         const int n = 4 - i;
-        Sprite* strip = addSprite(this, numbered("GROW_land_piece_%d.png", n).c_str(), Vec2(512, 276), 3);
+        const std::string picture = SceneSupport::numbered("GROW_land_piece_%d.png", n);
+        Sprite* strip = SceneSupport::addSprite(this, picture.c_str(), Vec2(512, 276), 3);
         strip->setPosition(Vec2(512, 380.0f - 70.0f * i));
         strip->setLocalZOrder(stripZ[i]);
     }
@@ -206,7 +193,7 @@ void Growing_Phase::createScenery()
 
 void Growing_Phase::createSun()
 {
-    sun_face = addSprite(this, "COMMON_SUN_1.png", kSunPosition, 300);
+    sun_face = SceneSupport::addSprite(this, "COMMON_SUN_1.png", kSunPosition, 300);
     blink_animation = Animation::createWithFiles(
         {"COMMON_SUN_1.png", "COMMON_SUN_2.png", "COMMON_SUN_3.png", "COMMON_SUN_2.png", "COMMON_SUN_1.png"},
         0.2f);
@@ -214,7 +201,7 @@ void Growing_Phase::createSun()
     sun_face->runAction(
         RepeatForever::create(Sequence::create(DelayTime::create(3.0f), Animate::create(blink_animation))));
 
-    ray_ring = addSprite(this, "COMMON_SUN_4.png", kSunPosition, 300);
+    ray_ring = SceneSupport::addSprite(this, "COMMON_SUN_4.png", kSunPosition, 300);
     ray_ring->runAction(RepeatForever::create(RotateBy::create(6.0f, 360.0f)));
 
     for (int k = 0; k < kRays; ++k) {
@@ -245,7 +232,7 @@ void Growing_Phase::createHoles()
             h.fertiliser_mark = Sprite::create("Fertilizer_Big.png");
             h.fertiliser_mark->setScale(0.0f);
             addChild(h.fertiliser_mark, kHoleZ[r]);
-            h.marker = Sprite::create(numbered("GROW_Hole-%d.png", c + 1));
+            h.marker = Sprite::create(SceneSupport::numbered("GROW_Hole-%d.png", c + 1));
             h.marker->setVisible(false);
             addChild(h.marker, kHoleZ[r]);
             h.free_flag = true;
@@ -276,7 +263,7 @@ void Growing_Phase::createHoles()
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             Hole& h = holes[r][c];
-            h.hit_area = Sprite::create(numbered("GROW_Hole-%d.png", c + 1));
+            h.hit_area = Sprite::create(SceneSupport::numbered("GROW_Hole-%d.png", c + 1));
             h.hit_area->setScale(1.5f);
             h.hit_area->setPosition(h.position);
             h.hit_area->setVisible(false);
@@ -290,7 +277,7 @@ void Growing_Phase::Create_Carosal()
     const Vec2 startSlots[kKinds] = {{230, 80}, {300, 100}, {370, 80}, {300, 100}, {300, 100}};
     for (int k = 0; k < kKinds; ++k) {
         slots[k] = startSlots[k];
-        Sprite* bag = Sprite::create(numbered("GROW_seed_Bag_Back_%d.png", k + 1));
+        Sprite* bag = Sprite::create(SceneSupport::numbered("GROW_seed_Bag_Back_%d.png", k + 1));
         bag->setScale(1.0f);
         bag->setPosition(Vec2(15000, 150000));
         addChild(bag, k == 1 ? 55 : 50, k + 1);
@@ -298,7 +285,7 @@ void Growing_Phase::Create_Carosal()
         Sprite* seed = Sprite::create("GROW_seed_Big.png");
         seed->setPosition(centre);
         bag->addChild(seed, 10);
-        Sprite* front = Sprite::create(numbered("GROW_seed_Bag_front_%d.png", k + 1));
+        Sprite* front = Sprite::create(SceneSupport::numbered("GROW_seed_Bag_front_%d.png", k + 1));
         front->setPosition(centre + Vec2(0, k < 3 ? 12.0f : 5.0f));
         bag->addChild(front, 10);
         bags[k] = bag;
@@ -367,7 +354,7 @@ void Growing_Phase::createClouds()
 
 void Growing_Phase::createFertiliser()
 {
-    addSprite(this, "COMMON_FERTILISER_BUCKET_BACK.png", Vec2(682, 78), 90);
+    SceneSupport::addSprite(this, "COMMON_FERTILISER_BUCKET_BACK.png", Vec2(682, 78), 90);
     fertiliser_bag = Sprite::create("Fertilizer_Big.png");
     fertiliser_bag->setScale(1.0f);
     fertiliser_bag->setRotation(45.0f);
@@ -376,17 +363,18 @@ void Growing_Phase::createFertiliser()
     ParticleSystem* shine = ParticleSystem::create("Z_avilableLevelShines.plist");
     shine->setPosition(centreOf(fertiliser_bag));
     fertiliser_bag->addChild(shine, 95);
-    addSprite(this, "COMMON_FERTILISER_BUCKET_FRONT.png", Vec2(682, 78), 100);
+    SceneSupport::addSprite(this, "COMMON_FERTILISER_BUCKET_FRONT.png", Vec2(682, 78), 100);
 }
 
 void Growing_Phase::createCarryBag()
 {
-    bag_front = addSprite(this, "Bag_Front.png", Vec2(900, 105), 100);
+    bag_front = SceneSupport::addSprite(this, "Bag_Front.png", Vec2(900, 105), 100);
     for (int k = 0; k < kKinds; ++k) {
-        vegetable_icons[k] = addSprite(this, numbered("Plant_Veg%d.png", k + 1).c_str(), kIconHome, 900);
+        const std::string picture = SceneSupport::numbered("Plant_Veg%d.png", k + 1);
+        vegetable_icons[k] = SceneSupport::addSprite(this, picture.c_str(), kIconHome, 900);
         vegetable_icons[k]->setScale(1.0f);
     }
-    carry_bag_front = addSprite(this, "COMMON_CARRY_BAG_FRONT.png", Vec2(900, 78), 1000);
+    carry_bag_front = SceneSupport::addSprite(this, "COMMON_CARRY_BAG_FRONT.png", Vec2(900, 78), 1000);
 }
 
 // ---- frame ----
@@ -555,98 +543,6 @@ void Growing_Phase::Tree_Leaf_Effect()
     leaf_particle->resetSystem();
 }
 
-void Growing_Phase::tapSun()
-{
-    auto wobble = [] {
-        return Sequence::create(ScaleTo::create(0.2f, 1.3f), ScaleTo::create(0.2f, 1.0f),
-                                ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f));
-    };
-    ray_ring->runAction(wobble());
-    sun_face->setTexture("COMMON_SUN_1.png");
-    sun_face->stopAllActions();
-    sun_face->runAction(wobble());
-    Animation* once = Animation::createWithFiles(
-        {"COMMON_SUN_2.png", "COMMON_SUN_3.png", "COMMON_SUN_2.png", "COMMON_SUN_1.png"}, 0.2f);
-    sun_face->runAction(Animate::create(once));
-    sun_face->runAction(
-        RepeatForever::create(Sequence::create(DelayTime::create(3.0f), Animate::create(blink_animation))));
-    sun_lock = 1;
-    scheduleOnce(&Growing_Phase::Set_counter, 0.5f);
-}
-
-void Growing_Phase::Set_counter()
-{
-    sun_lock = 0;
-}
-
-bool Growing_Phase::ownsCloudOrRay(int touchId, bool countRays) const
-{
-    for (const auto& pair : clouds)
-        for (const Cloud& c : pair)
-            if (static_cast<int>(c.sprite->getVertexZ()) == touchId)
-                return true;
-    if (countRays)
-        for (const Sprite* ray : rays)
-            if (static_cast<int>(ray->getVertexZ()) == touchId)
-                return true;
-    return false;
-}
-
-bool Growing_Phase::pickUpClouds(int touchId, const Vec2& p)
-{
-    for (auto& pair : clouds) {
-        for (Cloud& c : pair) {
-            if (c.done || !c.sprite->getBoundingBox().containsPoint(p))
-                continue;
-            if (ownsCloudOrRay(touchId, true))
-                return false;
-            c.sprite->stopAllActions();
-            c.sprite->setLocalZOrder(302);
-            c.raining = true;
-            c.sprite->setScale(plant_base_scale * 0.545f);
-            showRain(c, true);
-            c.rain->setPosition(centreOf(c.sprite));
-            c.sprite->setVertexZ(static_cast<float>(touchId));
-            // A loop the touch still had (its end was lost) must not play on forever.
-            stopRainLoop(touchId);
-            rain_loop_ids[touchId] = Audio::get().playEffect(kRain, true);
-            Audio::get().stopEffect(rain_sound_id);
-            rain_sound_id = Audio::get().playEffect(kRain);
-        }
-    }
-    return true;
-}
-
-bool Growing_Phase::takeRays(int touchId, const Vec2& p)
-{
-    for (int k = 0; k < kRays; ++k) {
-        if (ray_held[k] || !rays[k]->getBoundingBox().containsPoint(p))
-            continue;
-        if (ownsCloudOrRay(touchId, false))
-            return false;
-        ray_held[k] = true;
-        Audio::get().stopEffect(sun_voice_id);
-        sun_voice_id = Audio::get().playEffect((random32() & 1u) ? "for sun 1.mp3" : "for sun 2.mp3");
-        rays[k]->setVertexZ(static_cast<float>(touchId));
-    }
-    return true;
-}
-
-void Growing_Phase::takeVegetable(const Vec2& p)
-{
-    b2Body* body = PhysicsSupport::bodyAt(world, p, false);
-    if (!body)
-        return;
-    destroyJoint();
-    mouse_joint = PhysicsSupport::makeMouseJoint(world, anchor_body, body, physics_point, 2000.0f, 5.0f, 0.5f);
-    joint_flag = true;
-}
-
-void Growing_Phase::destroyJoint()
-{
-    PhysicsSupport::destroyJoint(world, mouse_joint);
-}
-
 void Growing_Phase::touchesMoved(const TouchSet& touches)
 {
     for (size_t index = 0; index < touches.size() && index < kTouchSlots; ++index) {
@@ -680,29 +576,6 @@ void Growing_Phase::touchMoved(int touchId, const Vec2& p)
             pullRay(k, p);
 }
 
-void Growing_Phase::dragCloud(Cloud& c, const Vec2& p)
-{
-    c.sprite->setPosition(p.y < 300.0f ? Vec2(p.x, 300.0f) : p);
-    LevelFrame::setOverlayVisible(this, false);
-    c.sprite->setScale(plant_base_scale * 300.0f / c.sprite->getPositionY());
-    showRain(c, true);
-    const Size s = c.sprite->getContentSize();
-    c.rain->setPosition(Vec2(s.width / 2, s.height / 3));
-    c.probe->setPosition(Vec2(s.width / 2, s.height / 2 - 150.0f));
-    apply_growth(c.sprite->convertToWorldSpace(c.probe->getPosition()), true);
-}
-
-void Growing_Phase::pullRay(int k, const Vec2& p)
-{
-    Sprite* ray = rays[k];
-    LevelFrame::setOverlayVisible(this, false);
-    const Vec2 d = p - ray->getPosition();
-    ray->setScaleY(d.length() / (ray->getContentSize().height - 30.0f));
-    ray->setRotation(0.0f);
-    ray->setRotation(std::atan2(d.x, d.y) * 180.0f / b2_pi + 180.0f);
-    apply_growth(ray->convertToWorldSpace(ray_tips[k]->getPosition()), false);
-}
-
 void Growing_Phase::touchesEnded(const TouchSet& touches)
 {
     for (size_t index = 0; index < touches.size() && index < kTouchSlots; ++index) {
@@ -732,45 +605,6 @@ void Growing_Phase::touchEnded(int touchId)
         destroyJoint();
         LevelFrame::setOverlayVisible(this, true);
     }
-}
-
-void Growing_Phase::letCloudGo(Cloud& c, int touchId)
-{
-    c.raining = false;
-    c.sprite->setVertexZ(-1);
-    c.sprite->runAction(Sequence::create(ScaleTo::create(0.3f, plant_base_scale),
-                                         MoveTo::create(0.8f, Vec2(c.sprite->getPositionX(), 600)),
-                                         MoveTo::create(10.0f, Vec2(1500, 600))));
-    c.sprite->setLocalZOrder(300);
-    showRain(c, false);
-    stopRainLoop(touchId);
-    Audio::get().stopEffect(rain_sound_id);
-    LevelFrame::setOverlayVisible(this, true);
-}
-
-void Growing_Phase::letRayGo(int k)
-{
-    ray_held[k] = false;
-    rays[k]->setVertexZ(-1);
-    rays[k]->setScale(0.5f);
-    LevelFrame::setOverlayVisible(this, true);
-    rays[k]->setRotation(kRayRest[k]);
-}
-
-void Growing_Phase::stopRainLoop(int touchId)
-{
-    auto it = rain_loop_ids.find(touchId);
-    if (it == rain_loop_ids.end())
-        return;
-    Audio::get().stopEffect(it->second);
-    rain_loop_ids.erase(it);
-}
-
-void Growing_Phase::showRain(Cloud& c, bool on)
-{
-    c.rain->setVisible(on);
-    c.curtain->setVisible(on);
-    c.shadow->setVisible(on);
 }
 
 void Growing_Phase::setMarkersVisible(bool visible)
@@ -820,10 +654,7 @@ void Growing_Phase::useFertiliser()
             if (bagBox.intersectsRect(h.hit_area->getBoundingBox()) && !h.fertilised) {
                 if (h.free_flag) {
                     h.fertiliser_mark->setScale(plant_base_scale);
-                    ParticleSystem* burst = ParticleSystem::create("Furtilizer_particle.plist");
-                    burst->setPosition(h.fertiliser_mark->getPosition());
-                    burst->setAutoRemoveOnFinish(true);
-                    addChild(burst, 10);
+                    SceneSupport::addBurst(this, "Furtilizer_particle.plist", h.fertiliser_mark->getPosition(), 10);
                     Audio::get().playEffect("VIEW_9_put.mp3");
                     h.fertilised = true;
                     fertiliser_used = true;
@@ -858,35 +689,19 @@ void Growing_Phase::useFertiliser()
 
 // ---- carousel ----
 
+// Each bag goes where the bag with the next lower tag stands (bag 1 to bag 5's place).
 void Growing_Phase::Move_Forward()
 {
-    setTouchEnabled(false);
-    scheduleOnce(&Growing_Phase::set_touch_enabled, 0.3f);
-    big_seed->setVisible(false);
-    big_seed->runAction(Sequence::create(DelayTime::create(0.3f), Show::create()));
-    for (int k = 0; k < kKinds; ++k) {
-        Sprite* seed = bag_seeds[k];
-        seed->stopAllActions();
-        seed->setVisible(true);
-        seed->setPosition(centreOf(bags[k]));
-        seed->setRotation(-90.0f);
-        const float x = bags[k]->getPositionX();
-        if (x >= 369.0f && x <= 371.0f) {
-            bags[k]->setLocalZOrder(55);
-            noseed_selected();
-            seed_flags[k] = true;
-            seed->runAction(Sequence::create(MoveBy::create(0.3f, Vec2(0, 105)), Hide::create()));
-        } else {
-            bags[k]->setLocalZOrder(50);
-        }
-    }
-    // Each bag goes where the bag with the next lower tag stands (bag 1 to bag 5's place).
-    for (int k = 0; k < kKinds; ++k)
-        bags[k]->runAction(MoveTo::create(0.3f, slots[(k + kKinds - 1) % kKinds]));
-    scheduleOnce(&Growing_Phase::Shift_Position, 0.3f);
+    turnCarousel(-90.0f, 370.0f, kKinds - 1);
 }
 
+// Each bag goes where the bag with the next higher tag stands (bag 5 to bag 1's place).
 void Growing_Phase::Move_Backward()
+{
+    turnCarousel(90.0f, 230.0f, 1);
+}
+
+void Growing_Phase::turnCarousel(float seedRotation, float chosenX, int shift)
 {
     setTouchEnabled(false);
     scheduleOnce(&Growing_Phase::set_touch_enabled, 0.3f);
@@ -897,9 +712,10 @@ void Growing_Phase::Move_Backward()
         seed->stopAllActions();
         seed->setVisible(true);
         seed->setPosition(centreOf(bags[k]));
-        seed->setRotation(90.0f);
+        seed->setRotation(seedRotation);
+        // The bag at the chosen place gives its seed.
         const float x = bags[k]->getPositionX();
-        if (x >= 229.0f && x <= 231.0f) {
+        if (x >= chosenX - 1.0f && x <= chosenX + 1.0f) {
             bags[k]->setLocalZOrder(55);
             noseed_selected();
             seed_flags[k] = true;
@@ -908,9 +724,8 @@ void Growing_Phase::Move_Backward()
             bags[k]->setLocalZOrder(50);
         }
     }
-    // Each bag goes where the bag with the next higher tag stands (bag 5 to bag 1's place).
     for (int k = 0; k < kKinds; ++k)
-        bags[k]->runAction(MoveTo::create(0.3f, slots[(k + 1) % kKinds]));
+        bags[k]->runAction(MoveTo::create(0.3f, slots[(k + shift) % kKinds]));
     scheduleOnce(&Growing_Phase::Shift_Position, 0.3f);
 }
 
@@ -1025,6 +840,145 @@ void Growing_Phase::apply_growth(const Vec2& p, bool rain)
     }
 }
 
+void Growing_Phase::tapSun()
+{
+    auto wobble = [] {
+        return Sequence::create(ScaleTo::create(0.2f, 1.3f), ScaleTo::create(0.2f, 1.0f),
+                                ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f));
+    };
+    ray_ring->runAction(wobble());
+    sun_face->setTexture("COMMON_SUN_1.png");
+    sun_face->stopAllActions();
+    sun_face->runAction(wobble());
+    Animation* once = Animation::createWithFiles(
+        {"COMMON_SUN_2.png", "COMMON_SUN_3.png", "COMMON_SUN_2.png", "COMMON_SUN_1.png"}, 0.2f);
+    sun_face->runAction(Animate::create(once));
+    sun_face->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(3.0f), Animate::create(blink_animation))));
+    sun_lock = 1;
+    scheduleOnce(&Growing_Phase::Set_counter, 0.5f);
+}
+
+void Growing_Phase::Set_counter()
+{
+    sun_lock = 0;
+}
+
+bool Growing_Phase::ownsCloudOrRay(int touchId, bool countRays) const
+{
+    for (const auto& pair : clouds)
+        for (const Cloud& c : pair)
+            if (static_cast<int>(c.sprite->getVertexZ()) == touchId)
+                return true;
+    if (countRays)
+        for (const Sprite* ray : rays)
+            if (static_cast<int>(ray->getVertexZ()) == touchId)
+                return true;
+    return false;
+}
+
+bool Growing_Phase::pickUpClouds(int touchId, const Vec2& p)
+{
+    for (auto& pair : clouds) {
+        for (Cloud& c : pair) {
+            if (c.done || !c.sprite->getBoundingBox().containsPoint(p))
+                continue;
+            if (ownsCloudOrRay(touchId, true))
+                return false;
+            c.sprite->stopAllActions();
+            c.sprite->setLocalZOrder(302);
+            c.raining = true;
+            c.sprite->setScale(plant_base_scale * 0.545f);
+            showRain(c, true);
+            c.rain->setPosition(centreOf(c.sprite));
+            c.sprite->setVertexZ(static_cast<float>(touchId));
+            // A loop the touch still had (its end was lost) must not play on forever.
+            stopRainLoop(touchId);
+            rain_loop_ids[touchId] = Audio::get().playEffect(kRain, true);
+            Audio::get().stopEffect(rain_sound_id);
+            rain_sound_id = Audio::get().playEffect(kRain);
+        }
+    }
+    return true;
+}
+
+bool Growing_Phase::takeRays(int touchId, const Vec2& p)
+{
+    for (int k = 0; k < kRays; ++k) {
+        if (ray_held[k] || !rays[k]->getBoundingBox().containsPoint(p))
+            continue;
+        if (ownsCloudOrRay(touchId, false))
+            return false;
+        ray_held[k] = true;
+        Audio::get().stopEffect(sun_voice_id);
+        sun_voice_id = Audio::get().playEffect((random32() & 1u) ? "for sun 1.mp3" : "for sun 2.mp3");
+        rays[k]->setVertexZ(static_cast<float>(touchId));
+    }
+    return true;
+}
+
+void Growing_Phase::dragCloud(Cloud& c, const Vec2& p)
+{
+    c.sprite->setPosition(p.y < 300.0f ? Vec2(p.x, 300.0f) : p);
+    LevelFrame::setOverlayVisible(this, false);
+    c.sprite->setScale(plant_base_scale * 300.0f / c.sprite->getPositionY());
+    showRain(c, true);
+    const Size s = c.sprite->getContentSize();
+    c.rain->setPosition(Vec2(s.width / 2, s.height / 3));
+    c.probe->setPosition(Vec2(s.width / 2, s.height / 2 - 150.0f));
+    apply_growth(c.sprite->convertToWorldSpace(c.probe->getPosition()), true);
+}
+
+void Growing_Phase::pullRay(int k, const Vec2& p)
+{
+    Sprite* ray = rays[k];
+    LevelFrame::setOverlayVisible(this, false);
+    const Vec2 d = p - ray->getPosition();
+    ray->setScaleY(d.length() / (ray->getContentSize().height - 30.0f));
+    ray->setRotation(0.0f);
+    ray->setRotation(std::atan2(d.x, d.y) * 180.0f / b2_pi + 180.0f);
+    apply_growth(ray->convertToWorldSpace(ray_tips[k]->getPosition()), false);
+}
+
+void Growing_Phase::letCloudGo(Cloud& c, int touchId)
+{
+    c.raining = false;
+    c.sprite->setVertexZ(-1);
+    c.sprite->runAction(Sequence::create(ScaleTo::create(0.3f, plant_base_scale),
+                                         MoveTo::create(0.8f, Vec2(c.sprite->getPositionX(), 600)),
+                                         MoveTo::create(10.0f, Vec2(1500, 600))));
+    c.sprite->setLocalZOrder(300);
+    showRain(c, false);
+    stopRainLoop(touchId);
+    Audio::get().stopEffect(rain_sound_id);
+    LevelFrame::setOverlayVisible(this, true);
+}
+
+void Growing_Phase::letRayGo(int k)
+{
+    ray_held[k] = false;
+    rays[k]->setVertexZ(-1);
+    rays[k]->setScale(0.5f);
+    LevelFrame::setOverlayVisible(this, true);
+    rays[k]->setRotation(kRayRest[k]);
+}
+
+void Growing_Phase::stopRainLoop(int touchId)
+{
+    auto it = rain_loop_ids.find(touchId);
+    if (it == rain_loop_ids.end())
+        return;
+    Audio::get().stopEffect(it->second);
+    rain_loop_ids.erase(it);
+}
+
+void Growing_Phase::showRain(Cloud& c, bool on)
+{
+    c.rain->setVisible(on);
+    c.curtain->setVisible(on);
+    c.shadow->setVisible(on);
+}
+
 // ---- harvest and the carry bag ----
 
 void Growing_Phase::add_vegetable(int row, int column, float x, float y, int kind)
@@ -1041,7 +995,7 @@ void Growing_Phase::add_vegetable(int row, int column, float x, float y, int kin
         Audio::get().playEffect("Ph2_i am shure they must be tasty.mp3");
     Audio::get().playEffect("VIEW_12_Swish 1.mp3");
 
-    Sprite* sprite = Sprite::create(numbered("Plant_Veg%d.png", kind));
+    Sprite* sprite = Sprite::create(SceneSupport::numbered("Plant_Veg%d.png", kind));
     sprite->setPosition(Vec2(x, y));
     sprite->setScale(1.0f);
     addChild(sprite, 500);
@@ -1057,8 +1011,8 @@ void Growing_Phase::add_vegetable(int row, int column, float x, float y, int kin
     body->SetFixedRotation(false);
 
     GB2ShapeCache* shapes = GB2ShapeCache::sharedGB2ShapeCache();
-    shapes->addShapesWithFile(numbered("Veg%d.plist", kind));
-    shapes->addFixturesToBody(body, numbered("Vegitable_%d", kind));
+    shapes->addShapesWithFile(SceneSupport::numbered("Veg%d.plist", kind));
+    shapes->addFixturesToBody(body, SceneSupport::numbered("Vegitable_%d", kind));
 }
 
 void Growing_Phase::bagVegetable(b2Body* body, Sprite* sprite)
@@ -1090,21 +1044,19 @@ void Growing_Phase::bagVegetable(b2Body* body, Sprite* sprite)
     LevelFrame::setOverlayVisible(this, true);
 }
 
-// ---- frame of every level ----
-
-void Growing_Phase::keyBackClicked()
+void Growing_Phase::takeVegetable(const Vec2& p)
 {
-    LevelFrame::backKey();
+    b2Body* body = PhysicsSupport::bodyAt(world, p, false);
+    if (!body)
+        return;
+    destroyJoint();
+    mouse_joint = PhysicsSupport::makeMouseJoint(world, anchor_body, body, physics_point, 2000.0f, 5.0f, 0.5f);
+    joint_flag = true;
 }
 
-void Growing_Phase::ScaleMyView_Init()
+void Growing_Phase::destroyJoint()
 {
-    LevelFrame::bannerInit(this);
-}
-
-void Growing_Phase::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
+    PhysicsSupport::destroyJoint(world, mouse_joint);
 }
 
 // ---- views for tests ----

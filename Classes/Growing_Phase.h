@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "ScreenLayer.h"
+#include "LevelLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ class Sprite;
 
 // The layer owns its Box2D world (bodies, joints) for its whole life; every call belongs to the
 // frame-loop thread.
-class Growing_Phase : public ScreenLayer<Growing_Phase> {
+class Growing_Phase : public LevelLayer<Growing_Phase> {
 public:
     // The garden: 4 rows x 3 columns of holes, 5 kinds of vegetable, 30 pairs of clouds, 4 rays.
     static constexpr int kRows = 4;
@@ -40,13 +40,6 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
-
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
 
     // The spoken welcome, 1.0 s after set-up.
     void Start_Sound();
@@ -159,6 +152,9 @@ private:
     void touchMoved(int touchId, const engine::Vec2& p);
     void touchEnded(int touchId);
 
+    // One turn of the carousel: each seed shows at its bag turned to seedRotation, the bag at x
+    // chosenX gives its seed, and bag k moves to slot k + shift.
+    void turnCarousel(float seedRotation, float chosenX, int shift);
     void squash(engine::Node* node);
     void tapSun();
     // Returns false when the handler must stop (the touch owns a cloud or a ray already).

@@ -8,6 +8,7 @@
 #include "GoogleAnalytics.h"
 #include "LanguageSelection.h"
 #include "LevelFrame.h"
+#include "SceneSupport.h"
 #include "demoClass.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
@@ -40,14 +41,6 @@ const char* const kTitlePictures[10] = {
     "MAIN_TITLE_Japanese.png", "MAIN_TITLE_Dutch.png",  "MAIN_TITLE_Arabic.png",
     "MAIN_TITLE_Hindi.png",
 };
-
-Sprite* addSprite(Node* parent, const char* file, const Vec2& position, int z = 0)
-{
-    Sprite* sprite = Sprite::create(file);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
 
 // The breathing of the play and settings buttons.
 Action* breathing()
@@ -98,27 +91,27 @@ bool HelloWorld::init()
 
 void HelloWorld::buildLayout()
 {
-    sky = addSprite(world, "MAIN_SKY_BG.png", Vec2(512, 0));
-    land = addSprite(world, "MAIN_Green_Land.png", Vec2(512, -430));
-    farm = addSprite(world, "MAIN_Farm.png", Vec2(512, -540));
-    front_bush = addSprite(world, "MAIN_front-bush.png", Vec2(512, -680));
-    tree_2 = addSprite(world, "MAIN_tree-2.png", Vec2(440, -257));
-    house = addSprite(world, "MAIN_House.png", Vec2(308, -260));
-    back_fence = addSprite(world, "MAIN_Back_Fence.png", Vec2(-10, -400));
+    sky = SceneSupport::addSprite(world, "MAIN_SKY_BG.png", Vec2(512, 0));
+    land = SceneSupport::addSprite(world, "MAIN_Green_Land.png", Vec2(512, -430));
+    farm = SceneSupport::addSprite(world, "MAIN_Farm.png", Vec2(512, -540));
+    front_bush = SceneSupport::addSprite(world, "MAIN_front-bush.png", Vec2(512, -680));
+    tree_2 = SceneSupport::addSprite(world, "MAIN_tree-2.png", Vec2(440, -257));
+    house = SceneSupport::addSprite(world, "MAIN_House.png", Vec2(308, -260));
+    back_fence = SceneSupport::addSprite(world, "MAIN_Back_Fence.png", Vec2(-10, -400));
     for (int k = 0; k < 5; ++k) {
         char file[32];
         std::snprintf(file, sizeof file, "MAIN_flower-%d.png", k + 1);
-        flowers[k] = addSprite(world, file, kFlowerPositions[k], k == 4 ? 120 : 0);
+        flowers[k] = SceneSupport::addSprite(world, file, kFlowerPositions[k], k == 4 ? 120 : 0);
         flowers[k]->setAnchorPoint(Vec2(0.5f, 0.0f));
     }
-    ant = addSprite(world, "MAIN_ant-with-shadow.png", Vec2(1237, -424));
-    sun_rays = addSprite(world, "COMMON_SUN_RAYS.png", Vec2(674, -90));
+    ant = SceneSupport::addSprite(world, "MAIN_ant-with-shadow.png", Vec2(1237, -424));
+    sun_rays = SceneSupport::addSprite(world, "COMMON_SUN_RAYS.png", Vec2(674, -90));
     sun_rays->setScale(0.0f);
-    sun_face_A = addSprite(world, "COMMON_SUN_4.png", Vec2(674, -90));
+    sun_face_A = SceneSupport::addSprite(world, "COMMON_SUN_4.png", Vec2(674, -90));
     sun_face_A->setScale(0.0f);
-    sun_face_B = addSprite(world, "COMMON_SUN_1.png", Vec2(674, -90));
+    sun_face_B = SceneSupport::addSprite(world, "COMMON_SUN_1.png", Vec2(674, -90));
     sun_face_B->setScale(0.0f);
-    tree_1 = addSprite(world, "MAIN_tree-1.png", Vec2(757, -255));
+    tree_1 = SceneSupport::addSprite(world, "MAIN_tree-1.png", Vec2(757, -255));
 }
 
 void HelloWorld::buildButtons()
@@ -140,7 +133,7 @@ void HelloWorld::buildButtons()
     world->addChild(setting_menu);
 
     // Closed: it grows upwards from its bottom edge when opened.
-    pop_up = addSprite(world, "MAIN_Pop_Up.png", Vec2(730, -452), 3000);
+    pop_up = SceneSupport::addSprite(world, "MAIN_Pop_Up.png", Vec2(730, -452), 3000);
     pop_up->setAnchorPoint(Vec2(0.5f, 0.0f));
     pop_up->setScaleX(1.0f);
     pop_up->setScaleY(0.0f);
@@ -157,36 +150,36 @@ void HelloWorld::buildButtons()
     music_notes->setPositionType(ParticleSystem::PositionType::Grouped);
     world->addChild(music_notes, 2000);
 
-    title = addSprite(world, "MAIN_Title_Cloud.png", Vec2(481, 429), 10);
+    title = SceneSupport::addSprite(world, "MAIN_Title_Cloud.png", Vec2(481, 429), 10);
     title->setScale(0.0f);
-    bush_1 = addSprite(world, "MAIN_Bush_1.png", Vec2(525, 408), 9);
+    bush_1 = SceneSupport::addSprite(world, "MAIN_Bush_1.png", Vec2(525, 408), 9);
     bush_1->setAnchorPoint(Vec2(0.5f, 1.0f));
     bush_1->setScale(0.0f);
-    bush_2 = addSprite(world, "MAIN_Bush_2.png", Vec2(474, 463), 9);
+    bush_2 = SceneSupport::addSprite(world, "MAIN_Bush_2.png", Vec2(474, 463), 9);
     bush_2->setAnchorPoint(Vec2(0.5f, 0.0f));
     bush_2->setScale(0.0f);
-    title_flower_1 = addSprite(world, "MAIN_Title_Flower_1.png", Vec2(597, 440), 9);
+    title_flower_1 = SceneSupport::addSprite(world, "MAIN_Title_Flower_1.png", Vec2(597, 440), 9);
     title_flower_1->setAnchorPoint(Vec2(0.5f, 0.0f));
     title_flower_1->setScale(0.0f);
-    title_flower_2 = addSprite(world, "MAIN_Title_Flower_2.png", Vec2(385, 425), 9);
+    title_flower_2 = SceneSupport::addSprite(world, "MAIN_Title_Flower_2.png", Vec2(385, 425), 9);
     title_flower_2->setAnchorPoint(Vec2(0.5f, 0.0f));
     title_flower_2->setScale(0.0f);
-    water_pot = addSprite(world, "MAIN_Water_Pot.png", Vec2(341, 400), 8);
+    water_pot = SceneSupport::addSprite(world, "MAIN_Water_Pot.png", Vec2(341, 400), 8);
     water_pot->setAnchorPoint(Vec2(0.5f, 0.0f));
     water_pot->setScale(0.0f);
-    rake = addSprite(world, "MAIN_Rake.png", Vec2(648, 516), 10);
+    rake = SceneSupport::addSprite(world, "MAIN_Rake.png", Vec2(648, 516), 10);
     rake->setAnchorPoint(Vec2(0.5f, 0.0f));
     rake->setScale(0.0f);
 
     const Vec2 cloudStarts[8] = {{-270, 627}, {-270, 219}, {-270, -99}, {-270, -99},
                                  {-260, 516}, {-260, 516}, {-260, 516}, {-260, 516}};
     for (int k = 0; k < 8; ++k) {
-        clouds[k] = addSprite(world, "MAIN_big-cloud.png", cloudStarts[k], 5);
+        clouds[k] = SceneSupport::addSprite(world, "MAIN_big-cloud.png", cloudStarts[k], 5);
     }
-    black_cloud = addSprite(world, "MAIN_black-cloud.png", Vec2(-300, -100), 5);
+    black_cloud = SceneSupport::addSprite(world, "MAIN_black-cloud.png", Vec2(-300, -100), 5);
     for (int k = 0; k < 4; ++k) {
         // Invisible: their boxes catch taps on the trees painted in the background.
-        tree_hit_areas[k] = addSprite(world, "FERTILISER_Tree.png", kTreeHitAreaPositions[k], 5);
+        tree_hit_areas[k] = SceneSupport::addSprite(world, "FERTILISER_Tree.png", kTreeHitAreaPositions[k], 5);
         tree_hit_areas[k]->setVisible(false);
     }
 

@@ -5,6 +5,7 @@
 
 #include "Globals.h"
 #include "LevelFrame.h"
+#include "SceneSupport.h"
 #include "Setting_Button.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
@@ -39,14 +40,6 @@ Vec2 centreOf(const Node* node)
 {
     const Size size = node->getContentSize();
     return Vec2(size.width / 2.0f, size.height / 2.0f);
-}
-
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z)
-{
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
 }
 
 ProgressTimer* addBar(Node* parent, const char* picture, const Vec2& position, int z,
@@ -97,50 +90,50 @@ bool Juice_maker::init()
 void Juice_maker::build_layout()
 {
     // Added in this order: it decides the drawing order among equal z-orders.
-    background = addSprite(this, "JUCE_MAKER_bg.png", Vec2(512.0f, 384.0f), 1);
-    carpet = addSprite(this, "JUCE_MAKER_carpet.png", Vec2(506.0f, 204.0f), 1);
+    background = SceneSupport::addSprite(this, "JUCE_MAKER_bg.png", Vec2(512.0f, 384.0f), 1);
+    carpet = SceneSupport::addSprite(this, "JUCE_MAKER_carpet.png", Vec2(506.0f, 204.0f), 1);
 
-    bowl = addSprite(this, "JUCE_MAKER_bowl-back.png", kBowlHome, 2);
-    bowl_copy = addSprite(bowl, "JUCE_MAKER_bowl-back.png", centreOf(bowl), 2);
+    bowl = SceneSupport::addSprite(this, "JUCE_MAKER_bowl-back.png", kBowlHome, 2);
+    bowl_copy = SceneSupport::addSprite(bowl, "JUCE_MAKER_bowl-back.png", centreOf(bowl), 2);
 
     // Off screen until the cap comes off the second time.
-    glass = addSprite(this, "JUCE_MAKER_glass.png", Vec2(-200.0f, 283.0f), 2);
+    glass = SceneSupport::addSprite(this, "JUCE_MAKER_glass.png", Vec2(-200.0f, 283.0f), 2);
     glass_fill = addBar(glass, "JUCE_MAKER_glass_in_1.png", centreOf(glass), 0, Vec2(0.0f, 0.0f));
     glass_fill->setColor(kMilkshakePink);
 
-    blender = addSprite(this, "JUCE_MAKER_juicer-machin.png", Vec2(479.0f, 228.0f), 2);
-    blender_button = addSprite(this, "JUCE_MAKER_machine_button.png", Vec2(480.0f, 174.0f), 2);
+    blender = SceneSupport::addSprite(this, "JUCE_MAKER_juicer-machin.png", Vec2(479.0f, 228.0f), 2);
+    blender_button = SceneSupport::addSprite(this, "JUCE_MAKER_machine_button.png", Vec2(480.0f, 174.0f), 2);
 
-    strawberries = addSprite(this, "ph7_red-straberry_bunch.png", kStrawberriesHome, 2);
+    strawberries = SceneSupport::addSprite(this, "ph7_red-straberry_bunch.png", kStrawberriesHome, 2);
     strawberries->setScale(0.8f);
 
-    jar = addSprite(this, "JUCE_MAKER_juicer-font.png", kJarHome, 2);
+    jar = SceneSupport::addSprite(this, "JUCE_MAKER_juicer-font.png", kJarHome, 2);
     const Vec2 jarCentre = centreOf(jar);
-    jar_copy = addSprite(jar, "JUCE_MAKER_juicer-font.png", jarCentre, 2);
+    jar_copy = SceneSupport::addSprite(jar, "JUCE_MAKER_juicer-font.png", jarCentre, 2);
     milk_in_jar = addBar(jar, "milk_in_jar_0.png", jarCentre + Vec2(-18.0f, -35.0f), 1,
                          Vec2(1.0f, 0.0f));
-    jar_contents = addSprite(jar, "milk_in_jar_0.png", jarCentre + Vec2(-18.0f, -120.0f), 1);
+    jar_contents = SceneSupport::addSprite(jar, "milk_in_jar_0.png", jarCentre + Vec2(-18.0f, -120.0f), 1);
     jar_contents->setAnchorPoint(Vec2(0.5f, 0.0f));
     jar_contents->setVisible(false);
-    jar_back = addSprite(jar, "JUCE_MAKER_juicer-back.png", jarCentre + Vec2(-17.0f, 135.0f), 2);
+    jar_back = SceneSupport::addSprite(jar, "JUCE_MAKER_juicer-back.png", jarCentre + Vec2(-17.0f, 135.0f), 2);
 
-    cap = addSprite(this, "JUCE_MAKER_jar-cap.png", kCapOnJar, 2);
+    cap = SceneSupport::addSprite(this, "JUCE_MAKER_jar-cap.png", kCapOnJar, 2);
 
     // Only its box counts: the jar's mouth, later the glass.
-    drop_target = addSprite(this, "White_Dot.png", Vec2(546.0f, 650.0f), 2);
+    drop_target = SceneSupport::addSprite(this, "White_Dot.png", Vec2(546.0f, 650.0f), 2);
     drop_target->setVisible(false);
 
-    shadow = addSprite(this, "JUCE_MAKER_juicer-shadow.png", Vec2(517.0f, 210.0f), 1);
+    shadow = SceneSupport::addSprite(this, "JUCE_MAKER_juicer-shadow.png", Vec2(517.0f, 210.0f), 1);
 
-    milk_carton = addSprite(this, "JUCE_MAKER_milk.png", kMilkHome, 1);
-    milk_stream = addSprite(milk_carton, "sMilk_Anim_1.png",
+    milk_carton = SceneSupport::addSprite(this, "JUCE_MAKER_milk.png", kMilkHome, 1);
+    milk_stream = SceneSupport::addSprite(milk_carton, "sMilk_Anim_1.png",
                             centreOf(milk_carton) + Vec2(-55.0f, 45.0f), 2);
     milk_stream->setVisible(false);
     milk_stream->setRotation(10.0f);
     milk_stream->runAction(
         framesForever({"sMilk_Anim_1.png", "sMilk_Anim_2.png", "sMilk_Anim_3.png"}, 0.3f));
 
-    pour_stream = addSprite(this, "JUCE_MAKER_jar_to_glass_01.png", Vec2(198.0f, 392.0f), 2);
+    pour_stream = SceneSupport::addSprite(this, "JUCE_MAKER_jar_to_glass_01.png", Vec2(198.0f, 392.0f), 2);
     pour_stream->setColor(kMilkshakePink);
     pour_stream->runAction(framesForever({"JUCE_MAKER_jar_to_glass_02.png",
                                           "JUCE_MAKER_jar_to_glass_03.png",
@@ -148,7 +141,7 @@ void Juice_maker::build_layout()
                                          0.3f));
     pour_stream->setVisible(false);
 
-    hand = addSprite(this, "COMMON_HAND_HINT.png", kHandAtCapStart, 1000);
+    hand = SceneSupport::addSprite(this, "COMMON_HAND_HINT.png", kHandAtCapStart, 1000);
     hand->setScale(0.7f);
     hand->setRotation(180.0f);
     hand->setVisible(false);
@@ -216,10 +209,8 @@ void Juice_maker::indication()
 
 void Juice_maker::sound_APPRECIATION()
 {
-    if (!voice_gate)
+    if (!LevelFrame::passVoiceGate(this, voice_gate, 1.0f))
         return;
-    voice_gate = false;
-    scheduleOnce(&Juice_maker::enable_appreciation, 1.0f);
     static const char* const kLines[] = {
         "VIEW_9_Lets make some milkshake.mp3",
         "VIEW_9_pore some milk.mp3",
@@ -248,22 +239,13 @@ void Juice_maker::sound_SFX()
 
 void Juice_maker::particles()
 {
-    ParticleSystem* system = nullptr;
     if (final_particles) {
-        system = ParticleSystem::create("puzzleSuccess.plist");
-        system->setPosition(Vec2(512.0f, 384.0f));
-        system->setScale(1.0f);
-        addChild(system, 100);
+        SceneSupport::addBurst(this, "puzzleSuccess.plist", Vec2(512.0f, 384.0f), 100);
         Audio::get().playEffect("VIEW_DONEParticle 2.mp3");
     } else {
-        system = ParticleSystem::create("sparkles.plist");
-        system->setPosition(particle_point);
-        system->setScale(1.0f);
-        addChild(system, 10000);
+        SceneSupport::addBurst(this, "sparkles.plist", particle_point, 10000);
         Audio::get().playEffect("PARTICLE.mp3");
     }
-    // A new system each time: a finished burst must not stay in the tree.
-    system->setAutoRemoveOnFinish(true);
 }
 
 void Juice_maker::change_z_order()
@@ -538,21 +520,6 @@ void Juice_maker::stop_juice_animation()
 }
 
 // ---- the frame ----
-
-void Juice_maker::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void Juice_maker::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void Juice_maker::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
-}
 
 void Juice_maker::go_to_next_phase()
 {

@@ -1,7 +1,7 @@
 // Level 9: make a strawberry milkshake in a blender.
 #pragma once
 
-#include "ScreenLayer.h"
+#include "LevelLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ class Setting_Button;
 // The eight steps, driven by the touch handlers: tap the cap off, drag the bowl, the milk and the
 // cap onto the jar's mouth, press the button, tap the cap off again, drag the jar to the glass.
 // No physics: every object is a sprite moved by the finger or by actions.
-class Juice_maker : public ScreenLayer<Juice_maker> {
+class Juice_maker : public LevelLayer<Juice_maker> {
 public:
     // touch_points holds this many touches of a set; later ones are ignored.
     static constexpr int kTouchSlots = 10;
@@ -29,13 +29,6 @@ public:
     void touchesMoved(const engine::TouchSet& touches) override;
     // Ended: a held object goes back home; the overlay shows again.
     void touchesEnded(const engine::TouchSet& touches) override;
-
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
 
     // Starts the hand path of hint_stage 2..6 (any other stage: nothing at all).
     void indication();

@@ -41,6 +41,19 @@ public:
             GoogleAnalytics::sendScreen(screen);
     }
 
+    // The voice gate of a level's sound_APPRECIATION: false while gate is closed (the line is
+    // dropped, not delayed); else closes it, asks for L::enable_appreciation once after
+    // reopenSeconds, and returns true.
+    template <class L>
+    static bool passVoiceGate(L* layer, bool& gate, float reopenSeconds)
+    {
+        if (!gate)
+            return false;
+        gate = false;
+        layer->scheduleOnce(&L::enable_appreciation, reopenSeconds);
+        return true;
+    }
+
     // The banner room applied at once: anchor at the bottom centre when ScalePixels is
     // negative, else the top centre; vertical scale |ScalePixels| / 100; clears the flag.
     static void bannerInit(engine::Node* layer);

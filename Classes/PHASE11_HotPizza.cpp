@@ -5,6 +5,7 @@
 
 #include "Globals.h"
 #include "LevelFrame.h"
+#include "SceneSupport.h"
 #include "Setting_Button.h"
 #include "engine/actions.h"
 #include "engine/animation.h"
@@ -30,14 +31,6 @@ const Vec2 kPeelUp(512, 224);
 const Vec2 kGlassOpen(512, 754);
 const Vec2 kGlassClosed(512, 354);
 
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z = 0)
-{
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 }  // namespace
 
 PHASE11_HotPizza::~PHASE11_HotPizza() = default;
@@ -49,31 +42,31 @@ bool PHASE11_HotPizza::init()
     // The oven keeps Which_level at 11.
     LevelFrame::addCommonFrame(this, -1, 450000, true);
 
-    background = addSprite(this, "phase11_I-pad.png", Vec2(512, 384));
+    background = SceneSupport::addSprite(this, "phase11_I-pad.png", Vec2(512, 384));
     oven_group = Layer::create();
     addChild(oven_group, 0);
-    addSprite(oven_group, "phase11_Main.png", Vec2(512, 384));
-    plate_sprite = addSprite(this, "phase11_Plate.png", Vec2(512, 384));
+    SceneSupport::addSprite(oven_group, "phase11_Main.png", Vec2(512, 384));
+    plate_sprite = SceneSupport::addSprite(this, "phase11_Plate.png", Vec2(512, 384));
     plate_sprite->setScale(0.0f);
-    peel = addSprite(this, "phase11_woodSpoon.png", kPeelBelow);
+    peel = SceneSupport::addSprite(this, "phase11_woodSpoon.png", kPeelBelow);
 
     pizza_sprite = loadPizza();
     pizza_sprite->setPosition(kPizzaBelow);
     addChild(pizza_sprite, 0);
 
-    front_line = addSprite(this, "phase11_Line_Up.png", Vec2(512, 360));
-    addSprite(oven_group, "phase11_no_Back.png", Vec2(352, 597));
-    addSprite(oven_group, "phase11_no_0.png", Vec2(315, 597));
-    addSprite(oven_group, "phase11_no_0.png", Vec2(338, 597));
-    addSprite(oven_group, "phase11_no_Middle_Dot.png", Vec2(354, 594));
-    tens_digit = addSprite(oven_group, "phase11_no_0.png", Vec2(365, 597));
-    units_digit = addSprite(oven_group, "phase11_no_0.png", Vec2(388, 597));
+    front_line = SceneSupport::addSprite(this, "phase11_Line_Up.png", Vec2(512, 360));
+    SceneSupport::addSprite(oven_group, "phase11_no_Back.png", Vec2(352, 597));
+    SceneSupport::addSprite(oven_group, "phase11_no_0.png", Vec2(315, 597));
+    SceneSupport::addSprite(oven_group, "phase11_no_0.png", Vec2(338, 597));
+    SceneSupport::addSprite(oven_group, "phase11_no_Middle_Dot.png", Vec2(354, 594));
+    tens_digit = SceneSupport::addSprite(oven_group, "phase11_no_0.png", Vec2(365, 597));
+    units_digit = SceneSupport::addSprite(oven_group, "phase11_no_0.png", Vec2(388, 597));
     for (int k = 0; k < kLights; ++k)
-        lights[k] = addSprite(oven_group, "phase11_Still.png", Vec2(502.0f + 90.0f * k, 597));
-    addSprite(oven_group, "phase11_Back.png", Vec2(762, 597));
-    switch_sprite = addSprite(oven_group, "phase11_Red.png", Vec2(762, 597));
-    glass_sprite = addSprite(this, "phase11_Glass.png", kGlassOpen);
-    hand_sprite = addSprite(oven_group, "COMMON_HAND_HINT.png", Vec2(802, 557), 2);
+        lights[k] = SceneSupport::addSprite(oven_group, "phase11_Still.png", Vec2(502.0f + 90.0f * k, 597));
+    SceneSupport::addSprite(oven_group, "phase11_Back.png", Vec2(762, 597));
+    switch_sprite = SceneSupport::addSprite(oven_group, "phase11_Red.png", Vec2(762, 597));
+    glass_sprite = SceneSupport::addSprite(this, "phase11_Glass.png", kGlassOpen);
+    hand_sprite = SceneSupport::addSprite(oven_group, "COMMON_HAND_HINT.png", Vec2(802, 557), 2);
     hand_sprite->setScale(0.6f);
     hand_sprite->setVisible(false);
 
@@ -198,11 +191,7 @@ void PHASE11_HotPizza::openOven()
 void PHASE11_HotPizza::PlateIn()
 {
     Audio::get().playEffect("Partical_small.mp3");
-    ParticleSystem* burst = ParticleSystem::create("puzzleSuccess.plist");
-    burst->setPosition(Vec2(512, 384));
-    burst->setScale(1.0f);
-    burst->setAutoRemoveOnFinish(true);
-    addChild(burst, 16);
+    SceneSupport::addBurst(this, "puzzleSuccess.plist", Vec2(512, 384), 16);
     oven_group->setVisible(false);
     front_line->setVisible(false);
     glass_sprite->setVisible(false);
@@ -221,21 +210,6 @@ void PHASE11_HotPizza::touchesEnded(const TouchSet& touches)
 {
     if (!touches.empty())
         touch_point = touches.front()->getLocation();
-}
-
-void PHASE11_HotPizza::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void PHASE11_HotPizza::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void PHASE11_HotPizza::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
 }
 
 void PHASE11_HotPizza::Redirect_Scene()

@@ -1,7 +1,7 @@
 // Level 11, second scene: bake the pizza in the oven with a timer.
 #pragma once
 
-#include "ScreenLayer.h"
+#include "LevelLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -10,7 +10,7 @@ class Scene;
 class Sprite;
 }
 
-class PHASE11_HotPizza : public ScreenLayer<PHASE11_HotPizza> {
+class PHASE11_HotPizza : public LevelLayer<PHASE11_HotPizza> {
 public:
     static constexpr int kLights = 3;
     // oven_state values.
@@ -26,13 +26,6 @@ public:
     // Moved and ended only record the point.
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
-
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
 
     // One-shot, 1.0 s after set-up: the spoken instruction.
     void Start_Sound_Played();

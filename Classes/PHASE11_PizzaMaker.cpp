@@ -8,6 +8,7 @@
 #include "LevelFrame.h"
 #include "MyEffect.h"
 #include "PHASE11_HotPizza.h"
+#include "SceneSupport.h"
 #include "Setting_Button.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
@@ -204,11 +205,7 @@ void PHASE11_PizzaMaker::stopRollingSound()
 void PHASE11_PizzaMaker::fullPart()
 {
     Audio::get().playEffect("Partical_small.mp3");
-    ParticleSystem* burst = ParticleSystem::create("puzzleSuccess.plist");
-    burst->setPosition(kCentre);
-    burst->setScale(1.0f);
-    burst->setAutoRemoveOnFinish(true);
-    addChild(burst, 16);
+    SceneSupport::addBurst(this, "puzzleSuccess.plist", kCentre, 16);
     Audio::get().playEffect("Wonderfull job.mp3");
 }
 
@@ -321,12 +318,10 @@ void PHASE11_PizzaMaker::touchesMoved(const TouchSet& touches)
         LevelFrame::setOverlayVisible(this, false);
         if (dough_sprite->getBoundingBox().containsPoint(touch_point) &&
             truncatedDistance(dough_sprite->getPosition(), touch_point) > 50) {
-            ParticleSystem* salt = ParticleSystem::create("SaltParticle.plist");
-            salt->setPosition(Vec2(touch_point.x - 60, touch_point.y + 20));
+            ParticleSystem* salt = SceneSupport::addBurst(this, "SaltParticle.plist",
+                                                          Vec2(touch_point.x - 60, touch_point.y + 20), 10);
             salt->setStartSize(3.0f);
             salt->setEndSize(3.0f);
-            salt->setAutoRemoveOnFinish(true);
-            addChild(salt, 10);
         }
     }
     if (pizza_step == kStepSpoon &&
@@ -590,19 +585,4 @@ Sprite* PHASE11_PizzaMaker::maskedSpriteWithSprite(Sprite* picture, Sprite* mask
     mask->setPosition(maskPlace);
     result->setPosition(maskPlace);
     return result;
-}
-
-void PHASE11_PizzaMaker::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void PHASE11_PizzaMaker::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void PHASE11_PizzaMaker::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenLayer.h"
+#include "LevelLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -12,7 +12,7 @@ class Scene;
 class Sprite;
 }
 
-class PHASE11_PizzaMaker : public ScreenLayer<PHASE11_PizzaMaker> {
+class PHASE11_PizzaMaker : public LevelLayer<PHASE11_PizzaMaker> {
 public:
     // Topping kinds 1..8; kind n's pieces carry the tags 1000 n .. 1000 n + 999.
     static constexpr int kToppingKinds = 8;
@@ -38,13 +38,6 @@ public:
     void touchesMoved(const engine::TouchSet& touches) override;
     // Ended: drops what is held and stops the rolling sound.
     void touchesEnded(const engine::TouchSet& touches) override;
-
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
 
     // The tray: eight toppings, the sauce bowl with its spoon, the salt bottle (set-up only).
     void SetTool();

@@ -4,6 +4,7 @@
 
 #include "LevelFrame.h"
 #include "MyEffect.h"
+#include "SceneSupport.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/ease.h"
@@ -44,14 +45,6 @@ const Vec2 kHeapSpots[PHASE6_GardenSeed::kLeafKinds] = {{250, 391}, {202, 290}, 
 const Vec2 kSowOffset(-100, -50);
 const Vec2 kRakeOffset(-50, 40);
 const Vec2 kWaterOffset(-20, 130);
-
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z = 0)
-{
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
 
 // The sparkles go where a tool or a heap was, in whole units.
 Vec2 wholeUnits(const Vec2& p)
@@ -99,7 +92,7 @@ bool PHASE6_GardenSeed::init()
     brush_sprite->setBlendFunc(BlendFunc(blend::ZERO, blend::ONE_MINUS_SRC_ALPHA));
     addChild(brush_sprite, -100);
 
-    mown_lawn = addSprite(this, "phase6_green_land_2.png", Vec2(512, 254), 2);
+    mown_lawn = SceneSupport::addSprite(this, "phase6_green_land_2.png", Vec2(512, 254), 2);
     mown_lawn->setOpacity(0);
 
     voice_gate = true;
@@ -108,21 +101,6 @@ bool PHASE6_GardenSeed::init()
 
     LevelFrame::finishSetUp(this, "Tindlebrook_PHASE6_GardenSeed");
     return true;
-}
-
-void PHASE6_GardenSeed::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void PHASE6_GardenSeed::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void PHASE6_GardenSeed::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
 }
 
 void PHASE6_GardenSeed::Redirect_Scene()
@@ -134,14 +112,14 @@ void PHASE6_GardenSeed::Redirect_Scene()
 
 void PHASE6_GardenSeed::buildScenery()
 {
-    addSprite(this, "phase6_bg.png", Vec2(512, 384));
-    addSprite(this, "phase6_front.png", Vec2(512, 120), 5);
-    sun_sprite = addSprite(this, "phase6_Sun.png", Vec2(512, 584));
-    addSprite(this, "phase6_furtle_Land_1.png", Vec2(512, 254));
-    field_watered = addSprite(this, "phase6_furtle_Land_2.png", Vec2(512, 254));
-    green_field = addSprite(this, "phase6_green_land_2.png", Vec2(512, 254));
+    SceneSupport::addSprite(this, "phase6_bg.png", Vec2(512, 384));
+    SceneSupport::addSprite(this, "phase6_front.png", Vec2(512, 120), 5);
+    sun_sprite = SceneSupport::addSprite(this, "phase6_Sun.png", Vec2(512, 584));
+    SceneSupport::addSprite(this, "phase6_furtle_Land_1.png", Vec2(512, 254));
+    field_watered = SceneSupport::addSprite(this, "phase6_furtle_Land_2.png", Vec2(512, 254));
+    green_field = SceneSupport::addSprite(this, "phase6_green_land_2.png", Vec2(512, 254));
     green_field->setOpacity(0);
-    lawn_sprite = addSprite(this, "phase6_green_land_3.png", Vec2(512, 254));
+    lawn_sprite = SceneSupport::addSprite(this, "phase6_green_land_3.png", Vec2(512, 254));
     lawn_sprite->setOpacity(0);
 }
 
@@ -159,12 +137,12 @@ void PHASE6_GardenSeed::buildSeeds()
 
 void PHASE6_GardenSeed::buildTools()
 {
-    basket_waiting = addSprite(this, "phase6_GrassBasket_1.png", Vec2(1212, 434));
+    basket_waiting = SceneSupport::addSprite(this, "phase6_GrassBasket_1.png", Vec2(1212, 434));
     basket_waiting->runAction(EaseElasticOut::create(MoveTo::create(0.5f, Vec2(752, 434))));
 
-    hit_area = addSprite(this, "phase6_big-grass.png", Vec2(1212, 434), -10);
+    hit_area = SceneSupport::addSprite(this, "phase6_big-grass.png", Vec2(1212, 434), -10);
 
-    basket_in_hand = addSprite(this, "phase6_GrassBasket_2.png", Vec2(752, 434), kToolZ);
+    basket_in_hand = SceneSupport::addSprite(this, "phase6_GrassBasket_2.png", Vec2(752, 434), kToolZ);
     basket_in_hand->setVisible(false);
     const Size basket = basket_in_hand->getContentSize();
     seed_stream = ParticleSystem::create("chocklate_new_parti.plist");
@@ -192,12 +170,12 @@ void PHASE6_GardenSeed::buildTools()
 void PHASE6_GardenSeed::buildHeapsAndLeaves()
 {
     for (int k = 0; k < kLeafKinds; ++k) {
-        heaps[k] = addSprite(this, kHeapPictures[k], kHeapSpots[k]);
+        heaps[k] = SceneSupport::addSprite(this, kHeapPictures[k], kHeapSpots[k]);
         heaps[k]->setOpacity(0);
     }
     for (int k = 0; k < kLeafKinds; ++k)
         for (int n = 0; n < kLeavesPerKind; ++n) {
-            Sprite* leaf = addSprite(this, kLeafPictures[k], kLeafSpots[k][n], kLeafZ);
+            Sprite* leaf = SceneSupport::addSprite(this, kLeafPictures[k], kLeafSpots[k][n], kLeafZ);
             leaf->setOpacity(0);
             leaf->setRotation(static_cast<float>(random32() % 171u));
             leaves[k][n] = leaf;
@@ -211,7 +189,7 @@ void PHASE6_GardenSeed::buildMower()
     mower_layer->setVisible(false);
     addChild(mower_layer, kMowerZ);
 
-    mower_body = addSprite(mower_layer, "phase6_grassCutter_orange.png", Vec2(0, 0), 10);
+    mower_body = SceneSupport::addSprite(mower_layer, "phase6_grassCutter_orange.png", Vec2(0, 0), 10);
     const Size body = mower_body->getContentSize();
     Sprite* handle = Sprite::create("phase6_grassCutter_Handle.png");
     handle->setAnchorPoint(Vec2(0.5f, 0.0f));
@@ -221,8 +199,8 @@ void PHASE6_GardenSeed::buildMower()
     blue->setAnchorPoint(Vec2(0.5f, 0.0f));
     blue->setPosition(Vec2(9, 0));
     mower_layer->addChild(blue, 10);
-    Sprite* wheel1 = addSprite(mower_layer, "phase6_Grass_TrimerWheel_1.png", Vec2(0, -30), 10);
-    Sprite* wheel2 = addSprite(mower_layer, "phase6_Grass_TrimerWheel_2.png", Vec2(70, -25), 10);
+    Sprite* wheel1 = SceneSupport::addSprite(mower_layer, "phase6_Grass_TrimerWheel_1.png", Vec2(0, -30), 10);
+    Sprite* wheel2 = SceneSupport::addSprite(mower_layer, "phase6_Grass_TrimerWheel_2.png", Vec2(70, -25), 10);
 
     // The engine shakes for as long as the level runs.
     for (Sprite* part : {mower_body, blue})
@@ -273,10 +251,8 @@ void PHASE6_GardenSeed::sound_SFX()
 
 void PHASE6_GardenSeed::sound_APPRECIATION()
 {
-    if (!voice_gate)
+    if (!LevelFrame::passVoiceGate(this, voice_gate, 1.0f))
         return;
-    voice_gate = false;
-    scheduleOnce(&PHASE6_GardenSeed::enable_appreciation, 1.0f);
     if (voice_id == 1)
         Audio::get().playEffect("VIEW_6_put some seeds.mp3");
 }
@@ -288,23 +264,14 @@ void PHASE6_GardenSeed::enable_appreciation()
 
 void PHASE6_GardenSeed::particles()
 {
-    ParticleSystem* system = nullptr;
     if (all_done) {
-        system = ParticleSystem::create("puzzleSuccess.plist");
-        system->setPosition(Vec2(512, 384));
-        addChild(system, 100);
+        SceneSupport::addBurst(this, "puzzleSuccess.plist", Vec2(512, 384), 100);
         Audio::get().playEffect("VIEW_DONEParticle 2.mp3");
         scheduleOnce(&PHASE6_GardenSeed::Redirect_Scene, 2.5f);
     } else {
-        system = ParticleSystem::create("sparkles.plist");
-        system->setPosition(particle_spot);
-        addChild(system, 10000);
+        SceneSupport::addBurst(this, "sparkles.plist", particle_spot, 10000);
         Audio::get().playEffect("Partical_small.mp3");
     }
-    system->setScale(1.0f);
-    // A new system each time: a burst that ends takes itself away.
-    if (system->getDuration() >= 0.0f)
-        system->setAutoRemoveOnFinish(true);
     scheduleOnce(&PHASE6_GardenSeed::APPRECIATION_SOUND, 1.0f);
 }
 

@@ -1,7 +1,7 @@
 // Level 6: sow, rake and water a field, sort the leaves and mow the lawn.
 #pragma once
 
-#include "ScreenLayer.h"
+#include "LevelLayer.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ class Scene;
 class Sprite;
 }
 
-class PHASE6_GardenSeed : public ScreenLayer<PHASE6_GardenSeed> {
+class PHASE6_GardenSeed : public LevelLayer<PHASE6_GardenSeed> {
 public:
     // Nine seed spots; three kinds of leaf, four of each, and one heap per kind.
     static constexpr int kSeeds = 9;
@@ -31,13 +31,6 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
-
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
 
     // One-shot end of the level: the level map through a 0.5 s fade.
     void Redirect_Scene();

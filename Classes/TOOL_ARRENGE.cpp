@@ -7,6 +7,7 @@
 #include "LevelFrame.h"
 #include "MyEffect.h"
 #include "PhysicsSupport.h"
+#include "SceneSupport.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/particles.h"
@@ -38,14 +39,6 @@ const SlotSpec kSlots[TOOL_ARRENGE::kTools] = {
     {6, "TOOL_ARRANGE_shower_2.png", Vec2(627, 617)},
     {7, "TOOL_ARRANGE_2.png", Vec2(672, 300)},
 };
-
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z)
-{
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
 
 bool isTool(int k)
 {
@@ -96,21 +89,6 @@ bool TOOL_ARRENGE::init()
     return true;
 }
 
-void TOOL_ARRENGE::keyBackClicked()
-{
-    LevelFrame::backKey();
-}
-
-void TOOL_ARRENGE::ScaleMyView_Init()
-{
-    LevelFrame::bannerInit(this);
-}
-
-void TOOL_ARRENGE::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
-}
-
 void TOOL_ARRENGE::go_to_next_phase()
 {
     LevelFrame::goToLevelMap(LevelFrame::kLevelEndFade);
@@ -140,18 +118,18 @@ void TOOL_ARRENGE::createWorld()
 
 void TOOL_ARRENGE::createScenery()
 {
-    addSprite(this, "TOOL_ARRANGE_BG.png", Vec2(512, 384), 1);
-    frame_sprite = addSprite(this, "TOOL_ARRANGE_Frame.png", Vec2(192, 545), kSceneryZ);
-    flower_sprite = addSprite(this, "TOOL_ARRANGE_flower.png", Vec2(107, 142), kSceneryZ);
-    addSprite(this, "TOOL_ARRANGE_front-flower.png", Vec2(927, 0), kSceneryZ);
-    addSprite(this, "TOOL_ARRANGE_table.png", Vec2(511, 447), kSceneryZ);
+    SceneSupport::addSprite(this, "TOOL_ARRANGE_BG.png", Vec2(512, 384), 1);
+    frame_sprite = SceneSupport::addSprite(this, "TOOL_ARRANGE_Frame.png", Vec2(192, 545), kSceneryZ);
+    flower_sprite = SceneSupport::addSprite(this, "TOOL_ARRANGE_flower.png", Vec2(107, 142), kSceneryZ);
+    SceneSupport::addSprite(this, "TOOL_ARRANGE_front-flower.png", Vec2(927, 0), kSceneryZ);
+    SceneSupport::addSprite(this, "TOOL_ARRANGE_table.png", Vec2(511, 447), kSceneryZ);
 }
 
 void TOOL_ARRENGE::createSlots()
 {
     for (const SlotSpec& slot : kSlots) {
-        slot_sprites[slot.tool - 1] = addSprite(this, slot.picture, slot.position, kSceneryZ);
-        Sprite* marker = addSprite(this, "White_Dot.png", slot.position, kSceneryZ);
+        slot_sprites[slot.tool - 1] = SceneSupport::addSprite(this, slot.picture, slot.position, kSceneryZ);
+        Sprite* marker = SceneSupport::addSprite(this, "White_Dot.png", slot.position, kSceneryZ);
         marker->setVisible(false);
         slot_markers[slot.tool - 1] = marker;
     }
@@ -407,10 +385,8 @@ void TOOL_ARRENGE::sound_SFX()
 
 void TOOL_ARRENGE::sound_APPRECIATION()
 {
-    if (!voice_gate)
+    if (!LevelFrame::passVoiceGate(this, voice_gate, 0.5f))
         return;
-    voice_gate = false;
-    scheduleOnce(&TOOL_ARRENGE::enable_appreciation, 0.5f);
     setOverlayVisible(true);
     switch (voice_id) {
     case 1:
@@ -441,20 +417,10 @@ void TOOL_ARRENGE::enable_appreciation()
 
 void TOOL_ARRENGE::particles()
 {
-    ParticleSystem* system = nullptr;
-    if (all_done) {
-        system = ParticleSystem::create("puzzleSuccess.plist");
-        system->setPosition(Vec2(512, 384));
-        addChild(system, 100);
-    } else {
-        system = ParticleSystem::create("sparkles.plist");
-        system->setPosition(particle_spot);
-        addChild(system, 10000);
-    }
-    system->setScale(1.0f);
-    // A new system each time: let a burst that ends take itself away.
-    if (system->getDuration() >= 0.0f)
-        system->setAutoRemoveOnFinish(true);
+    if (all_done)
+        SceneSupport::addBurst(this, "puzzleSuccess.plist", Vec2(512, 384), 100);
+    else
+        SceneSupport::addBurst(this, "sparkles.plist", particle_spot, 10000);
     Audio::get().playEffect("VIEW_DONEParticle 2.mp3");
 }
 

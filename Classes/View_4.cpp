@@ -9,6 +9,7 @@
 #include "LevelFrame.h"
 #include "MyContactListener.h"
 #include "PhysicsSupport.h"
+#include "SceneSupport.h"
 #include "Setting_Button.h"
 #include "demoClass.h"
 #include "engine/actions.h"
@@ -146,22 +147,6 @@ const char* const kHarvesterBody = "Harvester_Body.png";
 const char* const kPut = "Crane putsound.mp3";
 const char* const kGreatJob = "great job.mp3";
 
-Sprite* makeSprite(const char* picture, const Vec2& position, const Vec2& anchor = Vec2(0.5f, 0.5f))
-{
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    sprite->setAnchorPoint(anchor);
-    return sprite;
-}
-
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position, int z,
-                  const Vec2& anchor = Vec2(0.5f, 0.5f))
-{
-    Sprite* sprite = makeSprite(picture, position, anchor);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 ParticleSystem* makeParticles(const char* file, const Vec2& position, bool grouped)
 {
     ParticleSystem* system = ParticleSystem::create(file);
@@ -186,12 +171,6 @@ FiniteTimeAction* lilyLeg(int leg)
     static const Vec2 end[3] = {{1187, 76}, {1137, 16}, {1063, 54}};
     static const float scale[3] = {0.95f, 1.0f, 0.8f};
     return Spawn::create(BezierTo::create(8.0f, c1[leg], c2[leg], end[leg]), ScaleTo::create(8.0f, scale[leg]));
-}
-
-// Uniform in [0, 1) from one draw.
-double unitRandom()
-{
-    return static_cast<double>(random32()) / 4294967296.0;
 }
 
 }  // namespace
@@ -224,119 +203,8 @@ bool View_4::init()
     world->SetAllowSleeping(true);
     world->SetContinuousPhysics(true);
 
-    // Scenery, in the order that decides what is drawn over what.
-    sky = addSprite(this, "view_4_Sky.png", Vec2(1024, 768), 1, Vec2(0.5f, 1.0f));
-    for (int k = 0; k < 4; ++k) {
-        trees2[k] = addSprite(this, "View4_tree2.png", kTrees2[k].position, 1, Vec2(0.5f, 0.0f));
-        trees2[k]->setScale(kTrees2[k].scale);
-        trees3[k] = addSprite(this, "View4_tree3.png", kTrees3[k].position, 1, Vec2(0.5f, 0.0f));
-        trees3[k]->setScale(kTrees3[k].scale);
-    }
-    trees2[0]->setRotation(-10.0f);
-    for (int k = 0; k < 4; ++k)
-        trees3_rest_scale[k] = Vec2(trees3[k]->getScaleX(), trees3[k]->getScaleY());
-
-    orange_leaves = makeParticles("OrangeLeaf.plist", kSpareSpot, true);
-    addChild(orange_leaves, 1);
-    pain_leaves = makeParticles("small_painLeaf_particle.plist", kParked, true);
-    addChild(pain_leaves, 1);
-
-    slopes[0] = addSprite(this, "view_4_Slop-3.png", Vec2(963, 461), 1);
-    slopes[1] = addSprite(this, "view_4_Slop-1.png", Vec2(762, 419), 1);
-    slopes[2] = addSprite(this, "view_4_Slop-2.png", Vec2(1110, 426), 1);
-
-    for (int k = 0; k < 4; ++k) {
-        if (k < 2) {
-            house_shadows[k] = addSprite(this, "view_4_House_Shadow.png", kParked, 1, Vec2(0.5f, 0.3f));
-            houses[k] = addSprite(this, "view_4_House.png", kParked, 1, Vec2(0.5f, 0.2f));
-        }
-        trees1[k] = addSprite(this, "View4_tree1.png", kTrees1[k].position, 1, Vec2(0.5f, 0.0f));
-        trees1[k]->setScale(kTrees1[k].scale);
-        small_fences[k] = addSprite(this, "view_4_Fence_small.png", kParked, 1);
-    }
-    houses[0]->setPosition(742, 506);
-    houses[1]->setPosition(1187, 499);
-    house_shadows[0]->setPosition(745, 522);
-    house_shadows[1]->setPosition(1173, 522);
-    house_shadows[1]->setFlipX(true);
-    small_fences[0]->setPosition(kSmallFenceHome[0]);
-    small_fences[0]->setFlipX(true);
-    small_fences[1]->setPosition(kSmallFenceHome[1]);
-
-    back_land = addSprite(this, "view_4_Back_Land.png", Vec2(0, 221), 1, Vec2(0.0f, 0.5f));
-
-    for (int i = 0; i < kSeeds; ++i) {
-        seeds[i] = addSprite(this, "Small_seed.png", kSpareSpot, 1);
-        seeds[i]->setRotation(static_cast<float>(static_cast<int>(random32() % 181u) - 90));
-        seeds[i]->setVisible(false);
-        wheat[i] = addSprite(this, "Wheat_Big.png", kSpareSpot, 1, Vec2(0.2f, 0.0f));
-        wheat[i]->setVisible(false);
-    }
-    for (int i = 0; i < kSeedsPlaced; ++i)
-        seeds[i]->setPosition(kSeedPositions[i][0], kSeedPositions[i][1]);
-    for (int i = 0; i < kWheatPlaced; ++i)
-        wheat[i]->setPosition(kWheatPositions[i][0], kWheatPositions[i][1]);
-
-    for (int k = 0; k < kTrash; ++k) {
-        char picture[32];
-        std::snprintf(picture, sizeof picture, "trash_dust_%d.png", k < 6 ? k + 1 : 3);
-        trash[k] = addSprite(this, picture, kTrashPositions[k], 1);
-    }
-    for (int k = 0; k < kTrash; ++k) {
-        trash_boxes[k] = addSprite(this, "dust_dummy.png", kTrashPositions[k], 1);
-        trash_boxes[k]->setVisible(false);
-    }
-
-    front_land = addSprite(this, "view_4_Front_Land.png", Vec2(1024, 220), 1);
-    front_grass = addSprite(this, "view_4_Front_grass_land.png", Vec2(1024, 0), 1, Vec2(0.5f, 0.0f));
-    left_tree = addSprite(this, "view_4_Left_tree.png", Vec2(0, 768), 1, Vec2(0.0f, 1.0f));
-    right_tree = addSprite(this, "view_4_Right_tree.png", Vec2(2048, 768), 1, Vec2(1.0f, 1.0f));
-    fence = addSprite(this, "view_4_Fence.png", Vec2(0, 200), 1, Vec2(0.0f, 0.5f));
-    pig = addSprite(this, "pig.png", Vec2(328, 65), 1, Vec2(0.6f, 0.1f));
-    stone = addSprite(this, "view_4_Stone.png", Vec2(835, 76), 1);
-    frog = addSprite(this, "view_4_Frog.png", Vec2(814, 100), 1, Vec2(0.4f, 0.1f));
-    pond = addSprite(this, "Pond.png", Vec2(1138, 51), 1);
-    const Vec2 lilyStart[3] = {{1063, 54}, {1187, 76}, {1137, 16}};
-    const float lilyScale[3] = {0.8f, 0.95f, 1.0f};
-    for (int k = 0; k < 3; ++k) {
-        lily_leaves[k] = addSprite(this, "Leaf.png", lilyStart[k], 1);
-        lily_leaves[k]->setScale(lilyScale[k]);
-    }
-    sheep = addSprite(this, "Sheep.png", Vec2(1834, 76), 1, Vec2(0.75f, 0.15f));
-    view_back = addSprite(this, "view_4_Back.png", Vec2(117, 512), 1);
-    view_back->setRotation(-10.0f);
-    view_front = addSprite(this, "view_4_Front.png", Vec2(117, 508), 10);
-    view_front->setRotation(-10.0f);
-
-    // Each leaf starts its round at the leg that leaves its own place.
-    for (int k = 0; k < 3; ++k) {
-        lily_leaves[k]->runAction(RepeatForever::create(
-            Sequence::create(lilyLeg(k), lilyLeg((k + 1) % 3), lilyLeg((k + 2) % 3))));
-    }
-    for (int k = 0; k < 4; ++k) {
-        trees1_rest_scale[k] = Vec2(trees1[k]->getScaleX(), trees1[k]->getScaleY());
-        trees2_rest_scale[k] = Vec2(trees2[k]->getScaleX(), trees2[k]->getScaleY());
-    }
-
-    // Ground and the left wall.
-    left_wall_def.type = b2_staticBody;
-    left_wall_def.position.Set(30.0f / kPtm, 478.0f / kPtm);
-    left_wall_body = world->CreateBody(&left_wall_def);
-    b2PolygonShape wallBox;
-    wallBox.SetAsBox(1.0f, 25.0f);
-    const b2FixtureDef wallFixture = PhysicsSupport::sceneryFixture(&wallBox, 0);
-    left_wall_body->CreateFixture(&wallFixture);
-
-    ground_def.type = b2_staticBody;
-    ground_def.position.Set(1024.0f / kPtm, 220.0f / kPtm);
-    ground_def.userData.pointer = reinterpret_cast<uintptr_t>(front_land);
-    ground_body = world->CreateBody(&ground_def);
-    GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("Front_Land.plist");
-    GB2ShapeCache::sharedGB2ShapeCache()->addFixturesToBody(ground_body, "view_4_Front_Land");
-    for (b2Body* body : {left_wall_body, ground_body}) {
-        body->SetEnabled(true);
-        body->SetFixedRotation(false);
-    }
+    createScenery();
+    createGround();
 
     Audio::get().playEffect((random32() & 1u) ? "add seeds now.mp3" : "Comon let's plow the field.mp3");
 
@@ -364,19 +232,124 @@ bool View_4::init()
     return true;
 }
 
-void View_4::keyBackClicked()
+// Scenery, in the order that decides what is drawn over what, and the lily leaves' round.
+void View_4::createScenery()
 {
-    LevelFrame::backKey();
+    sky = SceneSupport::addSprite(this, "view_4_Sky.png", Vec2(1024, 768), 1, Vec2(0.5f, 1.0f));
+    for (int k = 0; k < 4; ++k) {
+        trees2[k] = SceneSupport::addSprite(this, "View4_tree2.png", kTrees2[k].position, 1, Vec2(0.5f, 0.0f));
+        trees2[k]->setScale(kTrees2[k].scale);
+        trees3[k] = SceneSupport::addSprite(this, "View4_tree3.png", kTrees3[k].position, 1, Vec2(0.5f, 0.0f));
+        trees3[k]->setScale(kTrees3[k].scale);
+    }
+    trees2[0]->setRotation(-10.0f);
+    for (int k = 0; k < 4; ++k)
+        trees3_rest_scale[k] = Vec2(trees3[k]->getScaleX(), trees3[k]->getScaleY());
+
+    orange_leaves = makeParticles("OrangeLeaf.plist", kSpareSpot, true);
+    addChild(orange_leaves, 1);
+    pain_leaves = makeParticles("small_painLeaf_particle.plist", kParked, true);
+    addChild(pain_leaves, 1);
+
+    slopes[0] = SceneSupport::addSprite(this, "view_4_Slop-3.png", Vec2(963, 461), 1);
+    slopes[1] = SceneSupport::addSprite(this, "view_4_Slop-1.png", Vec2(762, 419), 1);
+    slopes[2] = SceneSupport::addSprite(this, "view_4_Slop-2.png", Vec2(1110, 426), 1);
+
+    for (int k = 0; k < 4; ++k) {
+        if (k < 2) {
+            house_shadows[k] = SceneSupport::addSprite(this, "view_4_House_Shadow.png", kParked, 1, Vec2(0.5f, 0.3f));
+            houses[k] = SceneSupport::addSprite(this, "view_4_House.png", kParked, 1, Vec2(0.5f, 0.2f));
+        }
+        trees1[k] = SceneSupport::addSprite(this, "View4_tree1.png", kTrees1[k].position, 1, Vec2(0.5f, 0.0f));
+        trees1[k]->setScale(kTrees1[k].scale);
+        small_fences[k] = SceneSupport::addSprite(this, "view_4_Fence_small.png", kParked, 1);
+    }
+    houses[0]->setPosition(742, 506);
+    houses[1]->setPosition(1187, 499);
+    house_shadows[0]->setPosition(745, 522);
+    house_shadows[1]->setPosition(1173, 522);
+    house_shadows[1]->setFlipX(true);
+    small_fences[0]->setPosition(kSmallFenceHome[0]);
+    small_fences[0]->setFlipX(true);
+    small_fences[1]->setPosition(kSmallFenceHome[1]);
+
+    back_land = SceneSupport::addSprite(this, "view_4_Back_Land.png", Vec2(0, 221), 1, Vec2(0.0f, 0.5f));
+
+    for (int i = 0; i < kSeeds; ++i) {
+        seeds[i] = SceneSupport::addSprite(this, "Small_seed.png", kSpareSpot, 1);
+        seeds[i]->setRotation(static_cast<float>(static_cast<int>(random32() % 181u) - 90));
+        seeds[i]->setVisible(false);
+        wheat[i] = SceneSupport::addSprite(this, "Wheat_Big.png", kSpareSpot, 1, Vec2(0.2f, 0.0f));
+        wheat[i]->setVisible(false);
+    }
+    for (int i = 0; i < kSeedsPlaced; ++i)
+        seeds[i]->setPosition(kSeedPositions[i][0], kSeedPositions[i][1]);
+    for (int i = 0; i < kWheatPlaced; ++i)
+        wheat[i]->setPosition(kWheatPositions[i][0], kWheatPositions[i][1]);
+
+    for (int k = 0; k < kTrash; ++k) {
+        char picture[32];
+        std::snprintf(picture, sizeof picture, "trash_dust_%d.png", k < 6 ? k + 1 : 3);
+        trash[k] = SceneSupport::addSprite(this, picture, kTrashPositions[k], 1);
+    }
+    for (int k = 0; k < kTrash; ++k) {
+        trash_boxes[k] = SceneSupport::addSprite(this, "dust_dummy.png", kTrashPositions[k], 1);
+        trash_boxes[k]->setVisible(false);
+    }
+
+    front_land = SceneSupport::addSprite(this, "view_4_Front_Land.png", Vec2(1024, 220), 1);
+    front_grass = SceneSupport::addSprite(this, "view_4_Front_grass_land.png", Vec2(1024, 0), 1, Vec2(0.5f, 0.0f));
+    left_tree = SceneSupport::addSprite(this, "view_4_Left_tree.png", Vec2(0, 768), 1, Vec2(0.0f, 1.0f));
+    right_tree = SceneSupport::addSprite(this, "view_4_Right_tree.png", Vec2(2048, 768), 1, Vec2(1.0f, 1.0f));
+    fence = SceneSupport::addSprite(this, "view_4_Fence.png", Vec2(0, 200), 1, Vec2(0.0f, 0.5f));
+    pig = SceneSupport::addSprite(this, "pig.png", Vec2(328, 65), 1, Vec2(0.6f, 0.1f));
+    stone = SceneSupport::addSprite(this, "view_4_Stone.png", Vec2(835, 76), 1);
+    frog = SceneSupport::addSprite(this, "view_4_Frog.png", Vec2(814, 100), 1, Vec2(0.4f, 0.1f));
+    pond = SceneSupport::addSprite(this, "Pond.png", Vec2(1138, 51), 1);
+    const Vec2 lilyStart[3] = {{1063, 54}, {1187, 76}, {1137, 16}};
+    const float lilyScale[3] = {0.8f, 0.95f, 1.0f};
+    for (int k = 0; k < 3; ++k) {
+        lily_leaves[k] = SceneSupport::addSprite(this, "Leaf.png", lilyStart[k], 1);
+        lily_leaves[k]->setScale(lilyScale[k]);
+    }
+    sheep = SceneSupport::addSprite(this, "Sheep.png", Vec2(1834, 76), 1, Vec2(0.75f, 0.15f));
+    view_back = SceneSupport::addSprite(this, "view_4_Back.png", Vec2(117, 512), 1);
+    view_back->setRotation(-10.0f);
+    view_front = SceneSupport::addSprite(this, "view_4_Front.png", Vec2(117, 508), 10);
+    view_front->setRotation(-10.0f);
+
+    // Each leaf starts its round at the leg that leaves its own place.
+    for (int k = 0; k < 3; ++k) {
+        lily_leaves[k]->runAction(RepeatForever::create(
+            Sequence::create(lilyLeg(k), lilyLeg((k + 1) % 3), lilyLeg((k + 2) % 3))));
+    }
+    for (int k = 0; k < 4; ++k) {
+        trees1_rest_scale[k] = Vec2(trees1[k]->getScaleX(), trees1[k]->getScaleY());
+        trees2_rest_scale[k] = Vec2(trees2[k]->getScaleX(), trees2[k]->getScaleY());
+    }
 }
 
-void View_4::ScaleMyView_Init()
+// The ground and the left wall.
+void View_4::createGround()
 {
-    LevelFrame::bannerInit(this);
-}
+    left_wall_def.type = b2_staticBody;
+    left_wall_def.position.Set(30.0f / kPtm, 478.0f / kPtm);
+    left_wall_body = world->CreateBody(&left_wall_def);
+    b2PolygonShape wallBox;
+    wallBox.SetAsBox(1.0f, 25.0f);
+    const b2FixtureDef wallFixture = PhysicsSupport::sceneryFixture(&wallBox, 0);
+    left_wall_body->CreateFixture(&wallFixture);
 
-void View_4::ScaleMyView(float)
-{
-    LevelFrame::bannerAnimate(this);
+    ground_def.type = b2_staticBody;
+    ground_def.position.Set(1024.0f / kPtm, 220.0f / kPtm);
+    ground_def.userData.pointer = reinterpret_cast<uintptr_t>(front_land);
+    ground_body = world->CreateBody(&ground_def);
+    GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("Front_Land.plist");
+    GB2ShapeCache::sharedGB2ShapeCache()->addFixturesToBody(ground_body, "view_4_Front_Land");
+    for (b2Body* body : {left_wall_body, ground_body}) {
+        body->SetEnabled(true);
+        body->SetFixedRotation(false);
+    }
 }
 
 void View_4::Setting_position(float)
@@ -513,17 +486,18 @@ void View_4::tractor_body_part_create()
     const Size s = chassis_sprite->getContentSize();
     const float w = s.width, h = s.height;
 
-    plough = addSprite(chassis_sprite, "plougher.png", Vec2(w / 1.2f, h / 3.5f), 15, Vec2(0.08f, 0.84f));
+    plough = SceneSupport::addSprite(chassis_sprite, "plougher.png", Vec2(w / 1.2f, h / 3.5f), 15, Vec2(0.08f, 0.84f));
     plough->runAction(RepeatForever::create(
         Sequence::create(RotateTo::create(0.5f, 0.0f), RotateTo::create(0.5f, 10.0f))));
-    plough_probe = addSprite(this, "plougher.png", Vec2(), 15, Vec2(0.08f, 0.84f));
+    plough_probe = SceneSupport::addSprite(this, "plougher.png", Vec2(), 15, Vec2(0.08f, 0.84f));
     plough_probe->setVisible(false);
-    silencer = addSprite(chassis_sprite, "tractor_silencer.png", Vec2(w / 9.0f, h / 3.5f), 15, Vec2(0.5f, 0.0f));
+    silencer = SceneSupport::addSprite(chassis_sprite, "tractor_silencer.png", Vec2(w / 9.0f, h / 3.5f), 15,
+                                       Vec2(0.5f, 0.0f));
     feed_particles = makeParticles("feed_par.plist", Vec2(w / 70.0f - 10.0f, h * 0.125f), false);
     chassis_sprite->addChild(feed_particles, 15);
-    pump = addSprite(chassis_sprite, "tractorpump.png", Vec2(w / 9.0f, h / 3.5f), 15, Vec2(0.9f, 0.85f));
+    pump = SceneSupport::addSprite(chassis_sprite, "tractorpump.png", Vec2(w / 9.0f, h / 3.5f), 15, Vec2(0.9f, 0.85f));
     // Drawn, but its picture is see-through: only its box counts.
-    seed_probe = addSprite(this, "tarctor_hide.png", Vec2(3000, 384), 15);
+    seed_probe = SceneSupport::addSprite(this, "tarctor_hide.png", Vec2(3000, 384), 15);
 }
 
 void View_4::Harveste_body_part_create()
@@ -534,20 +508,21 @@ void View_4::Harveste_body_part_create()
     const Size s = chassis_sprite->getContentSize();
     const float w = s.width, h = s.height;
 
-    cutter_stand_back = addSprite(chassis_sprite, "Harvester_cutter_stand_back.png",
+    cutter_stand_back = SceneSupport::addSprite(chassis_sprite, "Harvester_cutter_stand_back.png",
                                   Vec2(w / -22.0f, h * 0.25f), 15);
-    harvester_silencer = addSprite(chassis_sprite, "Harvester_Silencer.png", Vec2(w / 2.9f, h / 1.4f), 15);
+    harvester_silencer =
+        SceneSupport::addSprite(chassis_sprite, "Harvester_Silencer.png", Vec2(w / 2.9f, h / 1.4f), 15);
     // The body drawn again over the back stand and the silencer.
     harvester_overlay = Sprite::createWithTexture(chassis_picture->getTexture());
     harvester_overlay->setPosition(w / 2.0f, h / 2.0f);
     harvester_overlay->setFlipX(true);
     harvester_overlay->setTexture(TextureCache::get().addImage(kHarvesterBody));
     chassis_sprite->addChild(harvester_overlay, 15);
-    cutter = addSprite(chassis_sprite, "Harvester_cutter.png", Vec2(w / -5.8f, h * 0.125f), 15);
+    cutter = SceneSupport::addSprite(chassis_sprite, "Harvester_cutter.png", Vec2(w / -5.8f, h * 0.125f), 15);
     cutter->runAction(RepeatForever::create(RotateBy::create(1.0f, 360.0f)));
-    cutter_probe = addSprite(this, "Harvester_cutter.png", kSpareSpot, 15);
+    cutter_probe = SceneSupport::addSprite(this, "Harvester_cutter.png", kSpareSpot, 15);
     cutter_probe->setVisible(false);
-    cutter_stand_front = addSprite(chassis_sprite, "Harvester_cutter_stand_front.png",
+    cutter_stand_front = SceneSupport::addSprite(chassis_sprite, "Harvester_cutter_stand_front.png",
                                    Vec2(w / -25.0f, h / 5.5f), 15);
 }
 
@@ -555,13 +530,13 @@ void View_4::car_helicopter_create()
 {
     rain_particles = makeParticles("helicopter_particle.plist", Vec2(-500, 384), false);
     addChild(rain_particles, 50);
-    helicopter = addSprite(this, "helicopter.png", Vec2(2200, 384), 50);
-    rain_probe = addSprite(this, "helicopter_hide.png", Vec2(-500, 384), 50, Vec2(0.5f, 1.0f));
+    helicopter = SceneSupport::addSprite(this, "helicopter.png", Vec2(2200, 384), 50);
+    rain_probe = SceneSupport::addSprite(this, "helicopter_hide.png", Vec2(-500, 384), 50, Vec2(0.5f, 1.0f));
 
-    big_rotor = addSprite(helicopter, "big-wing-1.png", Vec2(), 50);
+    big_rotor = SceneSupport::addSprite(helicopter, "big-wing-1.png", Vec2(), 50);
     big_rotor_animation = Animation::createWithFiles({"big-wing-2.png", "big-wing-3.png"}, 0.05f);
     big_rotor->runAction(RepeatForever::create(Animate::create(big_rotor_animation.get())));
-    small_rotor = addSprite(helicopter, "small-wing-3.png", Vec2(), 50);
+    small_rotor = SceneSupport::addSprite(helicopter, "small-wing-3.png", Vec2(), 50);
     small_rotor_animation = Animation::createWithFiles({"small-wing-2.png", "small-wing-1.png"}, 0.05f);
     small_rotor->runAction(RepeatForever::create(Animate::create(small_rotor_animation.get())));
 
@@ -642,9 +617,9 @@ void View_4::update(float dt)
                 wow_played = true;
                 Audio::get().playEffect("Wow.mp3");
             }
-            const float dx = static_cast<float>(unitRandom() * 40.0 - 20.0);
-            const float height = static_cast<float>(unitRandom() * 10.0 + 20.0);
-            const float turn = static_cast<float>(unitRandom() * 600.0 - 300.0);
+            const float dx = static_cast<float>(SceneSupport::unitRandom() * 40.0 - 20.0);
+            const float height = static_cast<float>(SceneSupport::unitRandom() * 10.0 + 20.0);
+            const float turn = static_cast<float>(SceneSupport::unitRandom() * 600.0 - 300.0);
             w->runAction(Spawn::create(JumpBy::create(3.0f, Vec2(dx, 0), height, 1),
                                        RotateBy::create(3.0f, turn), FadeOut::create(3.0f)));
         }

@@ -3,7 +3,7 @@
 
 #include <box2d/box2d.h>
 
-#include "ScreenLayer.h"
+#include "LevelLayer.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 
@@ -19,7 +19,7 @@ class Setting_Button;
 
 // The layer owns its Box2D world (bodies, joints) and its contact listener for its whole life;
 // sprites and particle systems are its children. Every call belongs to the frame-loop thread.
-class View_4 : public ScreenLayer<View_4> {
+class View_4 : public LevelLayer<View_4> {
 public:
     // Sprite counts: every seed and wheat exists, only the first kSeedsPlaced / kWheatPlaced
     // stand on the field; the rest stay hidden far off it.
@@ -44,13 +44,6 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
-
-    // Stops all effects, clicks, and returns to the level map through a 1.0 s fade.
-    void keyBackClicked() override;
-
-    // The banner squeeze: at once on set-up, animated when the host reports a new room.
-    void ScaleMyView_Init();
-    void ScaleMyView(float dt);
 
     // Every frame: keeps the settings overlay at the same place on screen while the field scrolls.
     void Setting_position(float dt);
@@ -177,6 +170,10 @@ protected:
     ~View_4() override;
 
 private:
+    // Set-up: the scenery with its animations, then the ground and the left wall.
+    void createScenery();
+    void createGround();
+
     void setWheelMotors(float frontSpeed, float frontTorque, float backSpeed, float backTorque);
     void cameraRule();
     void syncBodies();

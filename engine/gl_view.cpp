@@ -189,8 +189,9 @@ Vec2 GLView::designToView(Vec2 p) const {
 void GLView::swapBuffers() {
     if (!window_ || !context_) return;
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
-    // An offscreen surface's swap neither hands the frame to the driver nor throttles, and Mesa
-    // would keep every frame's orphaned vertex buffers (about 1 MiB a frame) until the end.
+    // An offscreen surface's swap hands nothing to the driver: without this flush Mesa keeps
+    // piling frame after frame into one unsubmitted scene (hundreds of MiB over a few thousand
+    // frames). A window's swap flushes anyway.
     glFlush();
 }
 

@@ -3,7 +3,6 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <SDL_image.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "engine/events.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/png_writer.h"
 #include "engine/renderer.h"
 
 namespace engine {
@@ -19,23 +19,6 @@ namespace {
 
 // Far beyond any picture of the game; keeps w*h*4 well inside size_t and GL limits.
 constexpr int kMaxSide = 16384;
-
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v >> 24));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
-}
-
-void putChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data, size_t size) {
-    putU32(out, static_cast<uint32_t>(size));
-    const size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    if (size) out.insert(out.end(), data, data + size);
-    uLong crc = crc32(0L, Z_NULL, 0);
-    crc = crc32(crc, out.data() + start, static_cast<uInt>(out.size() - start));
-    putU32(out, static_cast<uint32_t>(crc));
-}
 
 std::string baseName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -156,39 +139,7 @@ Color4B Image::pixelAt(int x, int y) const {
 bool Image::encodePNG(bool withAlpha, std::vector<uint8_t>& out) const {
     out.clear();
     if (empty()) return false;
-    const size_t channels = withAlpha ? 4 : 3;
-    const size_t rowBytes = static_cast<size_t>(width_) * channels;
-    std::vector<uint8_t> raw((rowBytes + 1) * height_);
-    for (int y = 0; y < height_; ++y) {
-        uint8_t* dst = &raw[y * (rowBytes + 1)];
-        *dst++ = 0;  // filter: none
-        const uint8_t* src = &pixels_[static_cast<size_t>(y) * width_ * 4];
-        for (int x = 0; x < width_; ++x, src += 4) {
-            *dst++ = src[0];
-            *dst++ = src[1];
-            *dst++ = src[2];
-            if (withAlpha) *dst++ = src[3];
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
-        return false;
-    }
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    out.insert(out.end(), kSignature, kSignature + 8);
-    std::vector<uint8_t> header;
-    putU32(header, static_cast<uint32_t>(width_));
-    putU32(header, static_cast<uint32_t>(height_));
-    header.push_back(8);                     // bit depth
-    header.push_back(withAlpha ? 6 : 2);     // colour type: RGBA or RGB
-    header.push_back(0);                     // deflate
-    header.push_back(0);                     // adaptive filtering
-    header.push_back(0);                     // no interlace
-    putChunk(out, "IHDR", header.data(), header.size());
-    putChunk(out, "IDAT", packed.data(), packedSize);
-    putChunk(out, "IEND", nullptr, 0);
-    return true;
+    return png::encode(pixels_.data(), width_, height_, withAlpha, out);
 }
 
 bool Image::savePNG(const std::string& path, bool withAlpha) const {
@@ -252,6 +203,8 @@ Size Texture2D::contentSize() const {
 }
 
 void Texture2D::upload(const uint8_t* pixels) {
+    opaque_ = pixels != nullptr;
+    for (size_t i = 3; opaque_ && i < bytes(); i += 4) opaque_ = pixels[i] == 255;
     if (!Renderer::get().available()) {
         glName_ = 0;
         return;

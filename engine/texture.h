@@ -75,6 +75,9 @@ public:
     // Size in design units (= pixels: pictures are drawn 1:1).
     Size contentSize() const;
     bool hasPremultipliedAlpha() const { return premultiplied_; }
+    // Every texel's alpha is 255 (as last uploaded); never for render targets. The renderer draws
+    // such pictures without blending where the pair allows.
+    bool isOpaque() const { return opaque_; }
     // Nearest-neighbour sampling ("alias") or linear; remembered across re-creation.
     void setAliasTexParameters();
     void setAntiAliasTexParameters();
@@ -108,6 +111,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool premultiplied_ = false;
+    bool opaque_ = false;
     bool aliased_ = false;
     bool placeholder_ = false;
     bool renderTarget_ = false;

@@ -27,6 +27,21 @@ void collect(Node* n, const std::function<bool(Node*)>& pred, std::vector<Node*>
   if (pred(n)) out.push_back(n);
   for (Node* c : n->getChildren()) collect(c, pred, out);
 }
+
+// The nodes of the scene's tree whose description passes pred, in tree order.
+std::vector<Node*> described(Scene* s, const std::function<bool(const NodeDescription&)>& pred) {
+  std::vector<Node*> out;
+  if (s) {
+    collect(s,
+            [&pred](Node* n) {
+              NodeDescription d;
+              n->describe(d);
+              return pred(d);
+            },
+            out);
+  }
+  return out;
+}
 }  // namespace
 
 Headless::Headless(bool gl) : impl_(std::make_unique<Impl>()) {
@@ -152,31 +167,11 @@ Node* Headless::firstByTag(int tag) const {
 }
 
 std::vector<Node*> Headless::byTexture(const std::string& name) const {
-  std::vector<Node*> out;
-  if (Scene* s = scene()) {
-    collect(s,
-            [&name](Node* n) {
-              NodeDescription d;
-              n->describe(d);
-              return d.textureName == name;
-            },
-            out);
-  }
-  return out;
+  return described(scene(), [&name](const NodeDescription& d) { return d.textureName == name; });
 }
 
 std::vector<Node*> Headless::byParticleFile(const std::string& name) const {
-  std::vector<Node*> out;
-  if (Scene* s = scene()) {
-    collect(s,
-            [&name](Node* n) {
-              NodeDescription d;
-              n->describe(d);
-              return d.particleFile == name;
-            },
-            out);
-  }
-  return out;
+  return described(scene(), [&name](const NodeDescription& d) { return d.particleFile == name; });
 }
 
 std::string Headless::dump() const { return dumpNodeTree(scene(), true); }

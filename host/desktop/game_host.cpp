@@ -40,6 +40,8 @@ bool GameHost::configure(const Options& options, std::string& error)
     if (options.hasSeed) {
         engine::seedRandom(options.seed);
     }
+    // The game never reads what the host draws: a run without drawing plays the same game.
+    drawFrames_ = !options.noDraw;
     if (!options.language.empty()) {
         host::setDeviceLanguage(options.language);
     }
@@ -62,7 +64,9 @@ void GameHost::frame(float dt)
     const double start = threadCpuSeconds();
     host::renderFrame(dt);
     const double updated = threadCpuSeconds();
-    draw();
+    if (drawFrames_) {
+        draw();
+    }
     const double drawn = threadCpuSeconds();
     const engine::Renderer::Stats s = engine::Renderer::get().lastFrameStats();
     stats_.addFrame(updated - start, drawn - updated, s.drawCalls, s.quads);

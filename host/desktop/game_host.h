@@ -24,8 +24,8 @@ public:
     // A window made before is used; without one an offscreen view is made.
     void boot(int width, int height);
 
-    // One engine frame of dt seconds, then the draw of the running scene. Skipped while paused.
-    // Update and draw are timed separately for --stats.
+    // One engine frame of dt seconds, then the draw of the running scene (not with --no-draw).
+    // Skipped while paused. Update and draw are timed separately for --stats.
     void frame(float dt);
 
     // The host's background and foreground steps; repeated calls are ignored.
@@ -54,6 +54,7 @@ private:
     TraceWriter trace_;
     bool paused_ = false;
     bool traceOpen_ = false;
+    bool drawFrames_ = true;
 };
 
 // Writes bytes to a file (created or truncated). False with `error` set on failure.

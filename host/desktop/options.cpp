@@ -78,6 +78,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             options.fullscreen = true;
         } else if (arg == "--stats") {
             options.stats = true;
+        } else if (arg == "--no-draw") {
+            options.noDraw = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--replay") {
@@ -145,6 +147,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--headless needs --replay or --seconds (it would never end)";
         return false;
     }
+    if (options.noDraw && !options.headless) {
+        error = "--no-draw needs --headless";
+        return false;
+    }
     if (options.headless && options.fullscreen) {
         error = "--fullscreen needs a window (not --headless)";
         return false;
@@ -166,7 +172,8 @@ const char* usageText()
            "  --writable DIR      the writable folder (stored settings, saved pictures)\n"
            "  --resources DIR     the folder the assets are read from\n"
            "  --seconds S         end the run after S seconds of game time\n"
-           "  --stats             print frame, draw and memory figures at the end\n";
+           "  --stats             print frame, draw and memory figures at the end\n"
+           "  --no-draw           headless: draw no frame, only the shots (a long replay checked quickly)\n";
 }
 
 }  // namespace desktop

@@ -19,6 +19,7 @@ struct Options {
     std::string resourcesDir;   // "" = the engine's default
     double seconds = 0.0;       // 0 = no limit
     bool stats = false;
+    bool noDraw = false;        // headless: frames are not drawn (shots still are)
     bool help = false;
 };
 

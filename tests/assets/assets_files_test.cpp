@@ -516,10 +516,51 @@ double clearShare(const Png& p, double cx, double cy, double x0, double y0, doub
   return all ? static_cast<double>(clear) / all : 1;
 }
 
+// A picture as a level places it: its centre in design space.
+struct Placed {
+  const char* name;
+  double cx, cy;
+};
+
+// The share of a design-space box that none of `over` covers (alpha 0 in each).
+double clearUnder(const std::vector<Placed>& over, double x0, double y0, double x1, double y1) {
+  std::vector<Png> pngs;
+  for (const Placed& p : over) pngs.push_back(readPng(resourcesDir() + p.name));
+  int clear = 0, all = 0;
+  for (double y = y0; y < y1; y += 1)
+    for (double x = x0; x < x1; x += 1) {
+      bool open = true;
+      for (size_t i = 0; i < over.size() && open; ++i) {
+        const Png& p = pngs[i];
+        int px = static_cast<int>(std::floor(x - (over[i].cx - p.w / 2.0)));
+        int py = static_cast<int>(std::floor((over[i].cy + p.h / 2.0) - y));
+        open = px < 0 || py < 0 || px >= p.w || py >= p.h || p.alphaAt(px, py) == 0;
+      }
+      ++all;
+      clear += open;
+    }
+  return all ? static_cast<double>(clear) / all : 1;
+}
+
+// The mean opacity (0..1) of a picture over a design-space box, for see-through scenery.
+double meanAlpha(const Png& p, double cx, double cy, double x0, double y0, double x1, double y1) {
+  double sum = 0;
+  int all = 0;
+  for (double y = y0; y < y1; y += 1)
+    for (double x = x0; x < x1; x += 1) {
+      int px = static_cast<int>(std::floor(x - (cx - p.w / 2.0)));
+      int py = static_cast<int>(std::floor((cy + p.h / 2.0) - y));
+      if (px >= 0 && py >= 0 && px < p.w && py < p.h) sum += p.alphaAt(px, py) / 255.0;
+      ++all;
+    }
+  return all ? sum / all : 0;
+}
+
 }  // namespace
 
 // Scenery drawn above play objects leaves them in view: level 6's foreground (at (512, 120), above
-// the field) and level 10's front twig (at (625, 512), above the leaf the caterpillar eats).
+// the field), level 10's front twig (at (625, 512), above the leaf the caterpillar eats), and the
+// fronts, bushes and rings of the other levels below.
 TEST(PicturePixels, SceneryAboveLeavesPlayObjectsInView) {
   Png front = readPng(resourcesDir() + "phase6_front.png");
   ASSERT_TRUE(front.ok);
@@ -555,6 +596,54 @@ TEST(PicturePixels, SceneryAboveLeavesPlayObjectsInView) {
     if (clearShare(twig, 625, 512, pt[0] - 15, pt[1] - 15, pt[0] + 15, pt[1] + 15) < 1.0) ++hidden;
   EXPECT_EQ(hidden, 0) << "Ph10_Branch_2.png covers eating points of the leaf";
   EXPECT_GT(clearShare(twig, 625, 512, 332, 213, 622, 553), 0.97) << "the leaf (290 x 340 at (477, 383))";
+
+  // The rest of the scenery that a level draws above something the child takes, taps or watches:
+  // the boxes of those things, and how much of each box the scenery must leave clear.
+  struct Case {
+    std::vector<Placed> over;
+    const char* what;
+    double x0, y0, x1, y1, minClear;
+  };
+  const Placed flowerBush{"FERTILISER_Flower_Bush_Front.png", 512, 100}, greenBush{"FERTILISER_Green_Bush_Front.png", 512, 55};
+  const Placed binFront{"FERTILISER_DUMP_FENCE_Front_Part_2.png", 533, 232};
+  const Case cases[] = {
+      // Level 5: the front bushes (z 151) over the bucket (150 x 120 at (680, 80), z 140) and the
+      // gate (90 x 120 at (795, 201), z 140) that the child taps.
+      {{flowerBush, greenBush}, "level 5's bucket", 605, 20, 755, 140, 0.6},
+      {{flowerBush, greenBush}, "level 5's gate", 750, 141, 840, 261, 1.0},
+      // Level 5: the compost bin's front (z 100) over the bugs when they peep out (70 x 60, from
+      // (600, 190) and (403, 260) up by 50) and over heap piece 4 (130 x 90 at (573, 217)).
+      {{binFront}, "level 5's bug 1 peeping out", 565, 210, 635, 270, 1.0},
+      {{binFront}, "level 5's bug 2 peeping out", 368, 280, 438, 340, 1.0},
+      {{binFront}, "level 5's heap piece 4", 508, 172, 638, 262, 0.95},
+      // Level 5: the hanging bush in the top-left corner (z 200) over the leaf that waits to fall
+      // (60 x 50 at scale 1.2, turned by 50, at (143, 745)), up to the top of the screen.
+      {{{"COMMON_BRANCH_BUSH2.png", 138, 766}}, "level 5's hanging leaf", 100, 700, 186, 768, 0.97},
+      // Level 1: the sun's ring (z 300) over ray 1, which hangs from the sun's middle (715, 668)
+      // down to y 518; below the face (radius 65) the ring must let most of it show.
+      {{{"COMMON_SUN_4.png", 715, 668}}, "level 1's ray 1 below the sun's face", 700, 518, 730, 603, 0.75},
+      // Level 2: the bush in front (z 21) over the jar (z 15, its body 160 x 200 at (874, 2) while
+      // the bugs are caught) where the caught bugs lie.
+      {{{"ph2_Bush.png", 512, 95}}, "level 2's jar with the caught bugs", 800, 40, 950, 102, 0.9},
+      // Level 12: the workbench (z 10, drawn after it) over the picture frame the child taps.
+      {{{"TOOL_ARRANGE_table.png", 511, 447}}, "level 12's picture frame", 117, 485, 267, 605, 1.0},
+  };
+  for (const Case& c : cases) {
+    double share = clearUnder(c.over, c.x0, c.y0, c.x1, c.y1);
+    EXPECT_GE(share, c.minClear) << c.over.front().name << " leaves only " << share << " of " << c.what << " clear";
+  }
+
+  // See-through scenery lies over play objects by design: the sunbeams over level 7's top view
+  // (anchored at its top left, (0, 768); the pots are 260 x 260 at (212, 584) and (512, 584)) and
+  // the rain under a dragged cloud of level 1 over the plants.
+  Png beams = readPng(resourcesDir() + "phase7_Sun_Raises.png");
+  ASSERT_TRUE(beams.ok);
+  for (double x : {212.0, 512.0})
+    EXPECT_LT(meanAlpha(beams, beams.w / 2.0, 768 - beams.h / 2.0, x - 130, 454, x + 130, 714), 0.3)
+        << "the sunbeams hide the top-view pot at x " << x;
+  Png rain = readPng(resourcesDir() + "GROW_carot_Transp.png");
+  ASSERT_TRUE(rain.ok);
+  EXPECT_LT(meanAlpha(rain, 0, 0, -rain.w / 2.0, -rain.h / 2.0, rain.w / 2.0, rain.h / 2.0), 0.45) << "the rain hides the plants";
 }
 
 // What a child taps or takes (touch=1 in the manifest) fills its box: the levels hit-test the

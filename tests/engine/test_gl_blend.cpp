@@ -90,6 +90,93 @@ INSTANTIATE_TEST_SUITE_P(
                   {100, 50, 0, 255}}),
     [](const ::testing::TestParamInfo<BlendCase>& info) { return std::string(info.param.name); });
 
+// Opaque pictures and plain white vertices take shortcuts (no blending, no colour product) only
+// where the result is the same: each case is drawn over a half-transparent blue target.
+struct OpaqueCase {
+    const char* name;
+    Color4B texel;               // straight; the texture is premultiplied like a loaded PNG
+    BlendFunc blend;
+    Color4B left, right;         // vertex colours of two quads of one batch (left, right half)
+    Color4B wantLeft, wantRight;
+};
+
+void PrintTo(const OpaqueCase& c, std::ostream* os) { *os << c.name; }
+
+class GLOpaque : public gltest::GLFixture, public ::testing::WithParamInterface<OpaqueCase> {};
+
+TEST_P(GLOpaque, ShortcutsLeaveThePixelsAsBlendingWould) {
+    const OpaqueCase& c = GetParam();
+    engine::Texture2D* t = gltest::makeTexture(1, 1, {c.texel});
+    Target target;
+    ASSERT_TRUE(target.complete());
+    const engine::Quad quads[2] = {gltest::rectQuad(0, 0, 4, 8, c.left), gltest::rectQuad(4, 0, 8, 8, c.right)};
+    // Both quads in one call, then one call each (as sprites submit them): one batch either way.
+    for (bool oneCall : {true, false}) {
+        Renderer& r = Renderer::get();
+        r.clear(0, 0, 200 / 255.0f, 128 / 255.0f);
+        if (oneCall) {
+            r.drawQuads(t, c.blend, quads, 2);
+        } else {
+            r.drawQuads(t, c.blend, &quads[0], 1);
+            r.drawQuads(t, c.blend, &quads[1], 1);
+        }
+        EXPECT_TRUE(gltest::near(gltest::readPixel(1, 4), c.wantLeft)) << c.name << " left, one call " << oneCall;
+        EXPECT_TRUE(gltest::near(gltest::readPixel(6, 4), c.wantRight)) << c.name << " right, one call " << oneCall;
+    }
+    t->release();
+}
+
+const Color4B kWhite(255, 255, 255, 255);
+const Color4B kHalf(128, 128, 128, 128);  // a sprite at half opacity, premultiplied
+const BlendFunc kPremultiplied(blend::ONE, blend::ONE_MINUS_SRC_ALPHA);
+const BlendFunc kStraight(blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA);
+const BlendFunc kAdditive(blend::SRC_ALPHA, blend::ONE);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GLOpaque,
+    ::testing::Values(
+        // Opaque picture, opaque vertices: the texel replaces the target, alpha included.
+        OpaqueCase{"opaque_premultiplied", {200, 100, 50, 255}, kPremultiplied, kWhite, kWhite,
+                   {200, 100, 50, 255}, {200, 100, 50, 255}},
+        OpaqueCase{"opaque_straight", {200, 100, 50, 255}, kStraight, kWhite, kWhite, {200, 100, 50, 255},
+                   {200, 100, 50, 255}},
+        // One faded quad in the batch still blends; the opaque one beside it replaces.
+        OpaqueCase{"opaque_then_faded", {200, 100, 50, 255}, kPremultiplied, kWhite, kHalf,
+                   {200, 100, 50, 255}, {100, 50, 125, 192}},
+        OpaqueCase{"faded_then_opaque", {200, 100, 50, 255}, kPremultiplied, kHalf, kWhite,
+                   {100, 50, 125, 192}, {200, 100, 50, 255}},
+        // A tint after a white quad in the same batch is still multiplied in.
+        OpaqueCase{"white_then_tinted", {200, 100, 50, 255}, kPremultiplied, kWhite, {255, 128, 0, 255},
+                   {200, 100, 50, 255}, {200, 50, 0, 255}},
+        // Additive adds whatever the alpha.
+        OpaqueCase{"opaque_additive", {200, 100, 50, 255}, kAdditive, kWhite, kWhite, {200, 100, 250, 255},
+                   {200, 100, 250, 255}},
+        // A half-transparent texel blends under white vertices.
+        OpaqueCase{"translucent_texel", {200, 100, 50, 128}, kPremultiplied, kWhite, kWhite,
+                   {100, 50, 125, 192}, {100, 50, 125, 192}}),
+    [](const ::testing::TestParamInfo<OpaqueCase>& info) { return std::string(info.param.name); });
+
+// Each program keeps its own projection: white and tinted quads land where they should in a
+// small target and on the screen after it, in either order.
+TEST_F(BlendPixels, BothProgramsFollowTheTargetsProjection) {
+    Renderer& r = Renderer::get();
+    {
+        Target target;
+        ASSERT_TRUE(target.complete());
+        r.clear(0, 0, 0, 0);
+        gltest::drawRect(nullptr, kPremultiplied, 0, 0, 4, 8, kWhite);
+        gltest::drawRect(nullptr, kAdditive, 4, 0, 8, 8, {0, 255, 0, 255});
+        EXPECT_TRUE(gltest::near(gltest::readPixel(1, 4), kWhite));
+        EXPECT_TRUE(gltest::near(gltest::readPixel(6, 4), {0, 255, 0, 255}));
+    }
+    r.clear(0, 0, 0, 1);
+    gltest::drawRect(nullptr, kAdditive, 200, 100, 210, 110, {0, 0, 255, 255});
+    gltest::drawRect(nullptr, kPremultiplied, 100, 100, 110, 110, kWhite);
+    EXPECT_TRUE(gltest::near(gltest::readPixel(105, 105), kWhite));
+    EXPECT_TRUE(gltest::near(gltest::readPixel(205, 105), {0, 0, 255, 255}));
+    EXPECT_TRUE(gltest::near(gltest::readPixel(5, 5), {0, 0, 0, 255}));
+}
+
 // The two-step cut-out: a mask drawn with {ONE, ZERO} into an empty target, then an opaque
 // photograph with {DST_ALPHA, ZERO}: colour = photo * mask alpha, alpha = mask alpha.
 TEST_F(BlendPixels, MaskThenPhotographCutsThePhotoThroughTheMaskAlpha) {

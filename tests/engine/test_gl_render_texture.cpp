@@ -163,6 +163,21 @@ TEST_F(RenderTextureTest, TheNodeItselfShowsItsContentsUpright) {
     EXPECT_TRUE(gltest::near(gltest::readPixel(512, 50), {0, 0, 255, 255}));
 }
 
+// What was never drawn into stays transparent when the node is shown: the screen shows through.
+TEST_F(RenderTextureTest, UndrawnPartsShowWhatIsBehind) {
+    RenderTexture* rt = RenderTexture::create(100, 100);
+    rt->begin();
+    rt->visitNode(redOverBlue(0, 0, 50, 100));  // the left half only
+    rt->end();
+    rt->setPosition(50, 50);
+    Renderer::get().endFrame();
+    Renderer::get().beginFrame();
+    gltest::drawRect(nullptr, {blend::ONE, blend::ZERO}, 0, 0, 1024, 768, {0, 255, 0, 255});
+    rt->visit(Renderer::get(), AffineTransform::identity());
+    EXPECT_TRUE(gltest::near(gltest::readPixel(25, 90), {255, 0, 0, 255}));
+    EXPECT_TRUE(gltest::near(gltest::readPixel(75, 50), {0, 255, 0, 255}));
+}
+
 // Its texture is stored bottom-up: a sprite of it is upside down until flipped.
 TEST_F(RenderTextureTest, ASpriteOfTheTextureNeedsFlipY) {
     RenderTexture* rt = RenderTexture::create(100, 100);

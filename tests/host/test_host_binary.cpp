@@ -390,6 +390,22 @@ TEST_F(HostBinary, WithoutADisplayTheWindowModeFailsWithAMessage)
         << readFile(dir_ / "win.err");
 }
 
+// Without frames drawn the game plays the same, and a shot shows the same screen.
+TEST_F(HostBinary, NoDrawPlaysTheSameGameAndTakesTheSameShot)
+{
+    writeReplay("s.replay", "4 shot s.png\n4 quit\n");
+    const Run drawn = run(headless("--replay s.replay --stats", "drawn"), "", "drawn");
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    fs::rename(dir_ / "s.png", dir_ / "drawn.png");
+    const Run bare = run(headless("--replay s.replay --stats --no-draw", "bare"), "", "bare");
+    ASSERT_EQ(bare.exitCode, 0) << bare.err;
+    EXPECT_EQ(bare.trace, drawn.trace);
+    EXPECT_NE(bare.trace.find(" scene HelloWorld"), std::string::npos) << bare.trace;
+    EXPECT_EQ(readFile(dir_ / "s.png"), readFile(dir_ / "drawn.png"));
+    EXPECT_EQ(drawn.out.find("draw calls/frame: mean 0.0 max 0"), std::string::npos) << drawn.out;
+    EXPECT_NE(bare.out.find("draw calls/frame: mean 0.0 max 0"), std::string::npos) << bare.out;
+}
+
 TEST_F(HostBinary, ADumpFileHoldsTheNodeTree)
 {
     writeReplay("d.replay", "2.5 dump tree.json\n2.5 quit\n");

@@ -28,7 +28,7 @@ TEST(HostOptions, ReadsEveryOption)
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--replay", "road.txt", "--trace", "t.txt", "--seed", "4294967295",
                        "--language", "pt-BR", "--writable", "/tmp/w", "--resources", "/tmp/r",
-                       "--seconds", "2.5", "--stats"},
+                       "--seconds", "2.5", "--stats", "--no-draw"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -41,6 +41,7 @@ TEST(HostOptions, ReadsEveryOption)
     EXPECT_EQ(o.resourcesDir, "/tmp/r");
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
     EXPECT_TRUE(o.stats);
+    EXPECT_TRUE(o.noDraw);
 }
 
 TEST(HostOptions, NoOptionsIsTheWindow)
@@ -79,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--fast"}, "unknown option '--fast'"},
         BadCommandLine{{"--headless", "--replay"}, "--replay needs a value"},
         BadCommandLine{{"--replay", "r.txt"}, "--replay needs --headless"},
+        BadCommandLine{{"--no-draw", "--seconds", "1"}, "--no-draw needs --headless"},
         BadCommandLine{{"--headless"}, "--headless needs --replay or --seconds (it would never end)"},
         BadCommandLine{{"--headless", "--seconds", "1", "--fullscreen"}, "--fullscreen needs a window (not --headless)"},
         BadCommandLine{{"--seed", "-3"}, "--seed needs a whole number from 0 to 4294967295, got '-3'"},

@@ -13,11 +13,15 @@
 #include "engine/particles.h"
 #include "engine/render_texture.h"
 #include "test_level10_support.h"
+#include "tests/support/tour.h"
+#include "tests/support/visibility.h"
 
 using engine::Vec2;
 using engine::events::Kind;
 using tbtest::GameDriver;
 using namespace level10;
+using tbtest::expectShown;
+using tbtest::tourShot;
 
 namespace {
 
@@ -31,9 +35,9 @@ std::optional<double> timeOf(const GameDriver& d, Kind kind, const std::string& 
     return std::nullopt;
 }
 
-TEST(Level10Playthrough, FromCardTenThroughWebLeafAndCocoonBackToTheMap)
+// The playthrough itself, run plain and with the visibility check.
+void playFromCardTen(GameDriver& d)
 {
-    GameDriver d;
     ASSERT_TRUE(d.goToLevelMap());
     d.clearEvents();
     ASSERT_TRUE(d.enterLevel(10));
@@ -56,6 +60,8 @@ TEST(Level10Playthrough, FromCardTenThroughWebLeafAndCocoonBackToTheMap)
     EXPECT_EQ(level->choiceSpider(2)->getPosition(), Vec2(870, 768));
 
     // The second spider: the choices leave, the web shows, the spider walks to the web.
+    tourShot(d, "10-opening");
+    expectShown(d, level->choiceSpider(2), "choosing: spider 2");
     chooseSpider(d, level, 2);
     EXPECT_EQ(level->chosenSpider(), 2);
     EXPECT_EQ(count(d.sounds(), "ph10_Cartoon Swooshes.mp3"), 1);
@@ -68,6 +74,9 @@ TEST(Level10Playthrough, FromCardTenThroughWebLeafAndCocoonBackToTheMap)
 
     // Take it and go round the web: fifteen threads.
     d.clearEvents();
+    expectShown(d, level->spiderSprite(), "spinning: the spider");
+    for (int k = 0; k < Garden_PH100::kStrands; ++k)
+        expectShown(d, level->strandPicture(k), "spinning: strand " + std::to_string(k + 1));
     d.down(0, kSpiderHome);
     d.step();
     ASSERT_EQ(level->dragMode(), 1);
@@ -108,6 +117,9 @@ TEST(Level10Playthrough, FromCardTenThroughWebLeafAndCocoonBackToTheMap)
 
     // Eat the leaf.
     d.clearEvents();
+    tourShot(d, "10-caterpillar");
+    expectShown(d, level->caterpillar(), "eating: the caterpillar");
+    expectShown(d, level->leafTexture(), "eating: the leaf");
     Vec2 p = caterpillarPoint(level);
     d.down(0, p);
     d.step();
@@ -124,6 +136,7 @@ TEST(Level10Playthrough, FromCardTenThroughWebLeafAndCocoonBackToTheMap)
     EXPECT_TRUE(level->isRubPhase());
 
     // Rub the cocoon 41 times, lift, and tap the butterfly.
+    expectShown(d, level->caterpillar(), "rubbing: the curled caterpillar");
     rubOnB(d, 41);
     EXPECT_EQ(level->rubCount(), 41);
     EXPECT_TRUE(level->isButterflyReady());
@@ -135,7 +148,9 @@ TEST(Level10Playthrough, FromCardTenThroughWebLeafAndCocoonBackToTheMap)
     EXPECT_EQ(level->nest()->getOpacity(), 255);
 
     d.clearEvents();
+    expectShown(d, level->nest(), "hatching: the cocoon");
     d.tap(Vec2(576, 221));
+    tourShot(d, "10-end", 1.2);
     EXPECT_EQ(count(d.sounds(), "ph10_crack.mp3"), 1);
     EXPECT_EQ(count(d.sounds(), "ph10_hey a butterfly.mp3"), 1);
     EXPECT_TRUE(level->butterfly()->isVisible());
@@ -147,6 +162,20 @@ TEST(Level10Playthrough, FromCardTenThroughWebLeafAndCocoonBackToTheMap)
     ASSERT_TRUE(map);
     EXPECT_NEAR(*map - *tapped, 3.5, 3.0 * kFrame);
     EXPECT_EQ(count(d.sounds(), "Partical_small.mp3"), 1) << "the big burst 2.0 s after the tap";
+}
+
+TEST(Level10Playthrough, FromCardTenThroughWebLeafAndCocoonBackToTheMap)
+{
+    GameDriver d;
+    tbtest::TourRecording tour(d, "level10", "level 10 from its card on the level map to its end");
+    playFromCardTen(d);
+}
+
+TEST(Level10Visibility, EveryTouchedObjectShows)
+{
+    GameDriver d(tbtest::visibilityOptions());
+    tbtest::VisibilityCheck check(d, 10);
+    playFromCardTen(d);
 }
 
 }  // namespace

@@ -13,11 +13,15 @@
 #include "engine/files.h"
 #include "engine/texture.h"
 #include "test_level11_support.h"
+#include "tests/support/tour.h"
+#include "tests/support/visibility.h"
 
 using engine::Color4B;
 using engine::Vec2;
 using tbtest::GameDriver;
 using namespace level11;
+using tbtest::expectShown;
+using tbtest::tourShot;
 
 namespace {
 
@@ -36,6 +40,7 @@ constexpr int kRowShift = (768 - 384 - 180) - 30;
 void decorate(GameDriver& d)
 {
     PHASE11_PizzaMaker* m = maker(d);
+    expectShown(d, m->sauceBowl(), "sauce: the bowl");
     d.down(0, kBowl);
     d.step();
     for (int i = 0; i < 41; ++i) {
@@ -55,6 +60,7 @@ void decorate(GameDriver& d)
     ASSERT_NE(d.layer()->getChildByTag(6000), nullptr);
     ASSERT_NE(d.layer()->getChildByTag(2000), nullptr);
 
+    expectShown(d, m->saltBottle(), "salt: the bottle");
     d.down(0, kBottle);
     d.step();
     for (int i = 0; i < 6; ++i) {
@@ -80,16 +86,19 @@ void readPicture(const std::string& path, Picture& out)
 
 int near(int a, int b, int tolerance) { return std::abs(a - b) <= tolerance; }
 
-TEST(Level11Play, MakeBakeAndServeAPizzaWhosePicturesMatchTheScreen)
+// The playthrough itself, run with frames drawn and with the visibility check.
+void makeBakeAndServe(GameDriver& d)
 {
-    GameDriver d(withGL());
     ASSERT_TRUE(d.hasGL());
-    ASSERT_TRUE(enterAndRoll(d));
+    ASSERT_TRUE(enterAndRoll(d, "11-opening"));
     d.runFor(0.6);
+    tourShot(d, "11-rolled");
     decorate(d);
     d.runFor(1.0);  // the salt settles
     d.clearEvents();
 
+    tourShot(d, "11-end");
+    expectShown(d, maker(d)->nextButton(), "done: the next button");
     d.tap(kNext);
     ASSERT_EQ(d.layerClass(), "PHASE11_HotPizza");  // at once, no fade
     EXPECT_EQ(Which_level, 11);
@@ -151,11 +160,15 @@ TEST(Level11Play, MakeBakeAndServeAPizzaWhosePicturesMatchTheScreen)
 
     // Bake: the switch, three lights, the switch again, and the level map.
     d.runFor(1.2);
+    tourShot(d, "oven-opening");
+    expectShown(d, o->ovenSwitch(), "baking: the oven switch");
     d.tap(kSwitch);
     ASSERT_TRUE(d.runUntil([&] { return o->lightsOn() == 3; }, 16.0));
+    expectShown(d, o->ovenSwitch(), "serving: the oven switch");
     d.tap(kSwitch);
     EXPECT_EQ(o->ovenState(), 2);
     ASSERT_TRUE(d.runUntil([&] { return o->plate()->getScaleX() == 1.0f; }, 2.0));
+    tourShot(d, "oven-end", 1.0);
     EXPECT_EQ(Which_level, 11);
     ASSERT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 5.0));
     EXPECT_EQ(Which_level, 13);
@@ -172,6 +185,20 @@ TEST(Level11Play, MakeBakeAndServeAPizzaWhosePicturesMatchTheScreen)
     EXPECT_NE(second.bytes, pizza.bytes) << "no toppings and no sauce this time";
     ASSERT_NE(oven(d), nullptr);
     EXPECT_TRUE(oven(d)->showsSavedPizza());
+}
+
+TEST(Level11Play, MakeBakeAndServeAPizzaWhosePicturesMatchTheScreen)
+{
+    GameDriver d(withGL());
+    tbtest::TourRecording tour(d, "level11", "level 11 from its card on the level map: the pizza, the oven, and a second pizza");
+    makeBakeAndServe(d);
+}
+
+TEST(Level11Visibility, EveryTouchedObjectShows)
+{
+    GameDriver d(tbtest::visibilityOptions());
+    tbtest::VisibilityCheck check(d, 11);
+    makeBakeAndServe(d);
 }
 
 // A pizza that cannot be written (a folder stands in its place) leaves the oven on the stock

@@ -18,6 +18,7 @@
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/visibility.h"
 
 namespace level11 {
 
@@ -57,6 +58,8 @@ inline void moveAndRest(GameDriver& d, const Vec2& p)
 inline void rollFirstPass(GameDriver& d, std::vector<float>* seen = nullptr)
 {
     PHASE11_PizzaMaker* m = maker(d);
+    tbtest::expectShown(d, m->rollingPin(), "rolling: the rolling pin");
+    tbtest::expectShown(d, m->dough(), "rolling: the dough");
     d.down(0, kPin);
     d.step();
     for (int i = 0; i < 40 && !m->firstPassDone(); ++i) {
@@ -72,6 +75,7 @@ inline void rollFirstPass(GameDriver& d, std::vector<float>* seen = nullptr)
 inline void rollSecondPass(GameDriver& d, std::vector<float>* seen = nullptr)
 {
     PHASE11_PizzaMaker* m = maker(d);
+    tbtest::expectShown(d, m->rollingPin(), "rolling across: the rolling pin");
     d.down(0, Vec2(500, 430));
     d.step();
     for (int i = 0; i < 40 && !m->secondPassDone(); ++i) {
@@ -83,11 +87,14 @@ inline void rollSecondPass(GameDriver& d, std::vector<float>* seen = nullptr)
     d.step();
 }
 
-// From the map to a rolled-out pizza, ready to decorate.
-inline bool enterAndRoll(GameDriver& d)
+// From the map to a rolled-out pizza, ready to decorate; a tour shot of the maker as it opens
+// when `openingShot` names one.
+inline bool enterAndRoll(GameDriver& d, const char* openingShot = nullptr)
 {
     if (!d.enterLevel(11) || !maker(d))
         return false;
+    if (openingShot != nullptr)
+        d.replayShot(openingShot);
     rollFirstPass(d);
     rollSecondPass(d);
     return maker(d)->secondPassDone() && maker(d)->pizzaStep() == 0;
@@ -96,6 +103,8 @@ inline bool enterAndRoll(GameDriver& d)
 // Takes a new piece from tray item n and lets it go at `drop`.
 inline void placeTopping(GameDriver& d, int n, const Vec2& drop)
 {
+    if (PHASE11_PizzaMaker* m = maker(d))
+        tbtest::expectShown(d, m->trayItem(n), "toppings: tray item " + std::to_string(n));
     d.down(0, kTray[n]);
     d.step();
     d.move(0, drop);

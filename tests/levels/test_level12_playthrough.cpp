@@ -12,11 +12,15 @@
 #include "engine/events.h"
 #include "engine/particles.h"
 #include "test_level12_support.h"
+#include "tests/support/tour.h"
+#include "tests/support/visibility.h"
 
 using engine::Vec2;
 using engine::events::Kind;
 using tbtest::GameDriver;
 using namespace level12;
+using tbtest::expectShown;
+using tbtest::tourShot;
 
 namespace {
 
@@ -39,9 +43,9 @@ bool isPraise(const std::string& s)
     return false;
 }
 
-TEST(Level12Playthrough, FromCardTwelveEveryToolToItsPlaceAndBackToTheMap)
+// The playthrough itself, run plain and with the visibility check.
+void playFromCardTwelve(GameDriver& d)
 {
-    GameDriver d;
     ASSERT_TRUE(d.goToLevelMap());
     d.clearEvents();
     ASSERT_TRUE(d.enterLevel(12));
@@ -63,9 +67,12 @@ TEST(Level12Playthrough, FromCardTwelveEveryToolToItsPlaceAndBackToTheMap)
     }
 
     // Newest first, so no tool that still lies about covers the one taken.
+    tourShot(d, "12-opening");
     for (int k = TOOL_ARRENGE::kTools; k >= 1; --k) {
         SCOPED_TRACE("tool " + std::to_string(k));
         d.clearEvents();
+        expectShown(d, level->toolSprite(k), "tidying: tool " + std::to_string(k));
+        expectShown(d, level->slotSprite(k), "tidying: the place of tool " + std::to_string(k));
         ASSERT_TRUE(carry(d, level, 0, k, kSlotOf[k - 1]));
         EXPECT_EQ(count(d.sounds(), "VIEW_12_pick 2.mp3"), 1);
         ASSERT_EQ(level->toolBody(k), nullptr) << "no snap";
@@ -110,6 +117,7 @@ TEST(Level12Playthrough, FromCardTwelveEveryToolToItsPlaceAndBackToTheMap)
     // The seventh tool: the success burst at once, the closing line in place of the praise,
     // and the level map 4.0 s (plus the 0.5 s fade) after the last snap.
     const double last = soundTimes(d, "VIEW_12_Swish 1.mp3").at(0);
+    tourShot(d, "12-end", 1.0);
     EXPECT_TRUE(level->isAllDone());
     ASSERT_EQ(d.byParticleFile("puzzleSuccess.plist").size(), 1u);
     EXPECT_EQ(d.byParticleFile("puzzleSuccess.plist")[0]->getPosition(), Vec2(512, 384));
@@ -135,6 +143,20 @@ TEST(Level12Playthrough, FromCardTwelveEveryToolToItsPlaceAndBackToTheMap)
     EXPECT_NEAR(closing[0] - last, 1.5, 2.5 * kFrame);
     for (const std::string& s : d.sounds())
         EXPECT_FALSE(isPraise(s)) << s;
+}
+
+TEST(Level12Playthrough, FromCardTwelveEveryToolToItsPlaceAndBackToTheMap)
+{
+    GameDriver d;
+    tbtest::TourRecording tour(d, "level12", "level 12 from its card on the level map to its end");
+    playFromCardTwelve(d);
+}
+
+TEST(Level12Visibility, EveryTouchedObjectShows)
+{
+    GameDriver d(tbtest::visibilityOptions());
+    tbtest::VisibilityCheck check(d, 12);
+    playFromCardTwelve(d);
 }
 
 }  // namespace

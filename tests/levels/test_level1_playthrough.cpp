@@ -9,10 +9,14 @@
 #include "engine/events.h"
 #include "engine/menu.h"
 #include "test_level1_support.h"
+#include "tests/support/tour.h"
+#include "tests/support/visibility.h"
 
 using engine::Vec2;
 using engine::events::Kind;
 using namespace level1;
+using tbtest::expectShown;
+using tbtest::tourShot;
 
 namespace {
 
@@ -29,11 +33,9 @@ Setting_Button* overlayOf(engine::Node* level)
     return dynamic_cast<Setting_Button*>(level->getChildByTag(900));
 }
 
-}  // namespace
-
-TEST(Level1Playthrough, FromTheMapCardToHarvestAndBackThroughTheMenuButton)
+// The playthrough itself, run plain and with the visibility check.
+void playFromTheMapCard(GameDriver& d)
 {
-    GameDriver d;
     ASSERT_TRUE(d.goToLevelMap());
     ASSERT_TRUE(d.enterLevel(1));
     Growing_Phase* level = levelOf(d);
@@ -45,12 +47,15 @@ TEST(Level1Playthrough, FromTheMapCardToHarvestAndBackThroughTheMenuButton)
     // The hints come first (the title was just visited) and keep the garden untouchable.
     Phase1_Hints* hints = hintsOf(level);
     ASSERT_NE(hints, nullptr);
+    tourShot(d, "overlay-planting-hints", 2.0);
     ASSERT_TRUE(d.runUntil([&] { return hints->getPositionX() == Phase1_Hints::kParkedX; }, 11.0));
     d.step();
 
     // Fertilise hole (row 2, column 2), and only that one.
     const Vec2 hole22(512, 296);
     d.clearEvents();
+    tourShot(d, "01-opening");
+    expectShown(d, level->fertiliserBag(), "fertilising: the fertiliser bag");
     carry(d, level->fertiliserBag()->getPosition(), hole22);
     EXPECT_TRUE(level->isHoleFertilised(2, 2));
     for (int r = 1; r <= 4; ++r) {
@@ -67,6 +72,8 @@ TEST(Level1Playthrough, FromTheMapCardToHarvestAndBackThroughTheMenuButton)
 
     // Sow the onion (selected at the start) there: it grows to B x 0.675 and the mark goes.
     EXPECT_EQ(level->selectedKind(), 2);
+    expectShown(d, level->bigSeed(), "sowing: the onion seed");
+    expectShown(d, level->fertiliserMark(2, 2), "sowing: the fertilised hole 2.2");
     carry(d, level->bigSeed()->getPosition(), hole22, 0.1);
     EXPECT_FALSE(level->isHoleFree(2, 2));
     EXPECT_FLOAT_EQ(level->fertiliserMark(2, 2)->getScale(), 0.0f);
@@ -79,6 +86,8 @@ TEST(Level1Playthrough, FromTheMapCardToHarvestAndBackThroughTheMenuButton)
     engine::Sprite* cloud = nullptr;
     ASSERT_TRUE(d.runUntil([&] { return (cloud = cloudOnScreen(level)) != nullptr; }, 30.0));
     const Vec2 grab = boxCentre(cloud);
+    expectShown(d, cloud, "rain: the cloud");
+    expectShown(d, onion, "rain: the onion");
     press(d, 1, grab);
     ASSERT_GE(cloud->getVertexZ(), 0.0f) << "the cloud belongs to the touch";
     const Vec2 onionMiddle = onion->getPosition() + Vec2(0, 50);
@@ -91,6 +100,7 @@ TEST(Level1Playthrough, FromTheMapCardToHarvestAndBackThroughTheMenuButton)
 
     // Then the sun: ray 1 pulled down onto the onion; its tip lies under the finger.
     engine::Sprite* ray1 = level->ray(1);
+    expectShown(d, ray1, "sun: ray 1");
     const Vec2 rayGrab = ray1->getPosition() - Vec2(0, 110);
     press(d, 0, rayGrab);
     moveTo(d, 0, rayGrab, onionMiddle, 15);
@@ -103,6 +113,7 @@ TEST(Level1Playthrough, FromTheMapCardToHarvestAndBackThroughTheMenuButton)
 
     // Harvest: the onion leaves the hole and drops as a body.
     d.clearEvents();
+    expectShown(d, onion, "harvest: the grown onion");
     d.tap(onionMiddle);
     EXPECT_FLOAT_EQ(onion->getScale(), 0.0f);
     EXPECT_TRUE(level->isHoleFree(2, 2));
@@ -120,6 +131,8 @@ TEST(Level1Playthrough, FromTheMapCardToHarvestAndBackThroughTheMenuButton)
 
     // Drag it into the carry bag.
     const Vec2 vegAt = vegetable->getPosition();
+    expectShown(d, vegetable, "bagging: the onion on the floor");
+    expectShown(d, level->carryBagFront(), "bagging: the carry bag");
     press(d, 0, vegAt);
     ASSERT_NE(level->mouseJoint(), nullptr);
     moveTo(d, 0, vegAt, Vec2(900, 150), 40);
@@ -133,11 +146,13 @@ TEST(Level1Playthrough, FromTheMapCardToHarvestAndBackThroughTheMenuButton)
     EXPECT_EQ(level->vegetableIcon(2)->getPosition(), Vec2(900, 140));
 
     // Turn the carousel forward: the potato comes to the middle; sow it in hole (1, 1).
+    expectShown(d, level->seedBag(3), "carousel: the bag on the right");
     d.tap(Vec2(400, 100));
     EXPECT_EQ(level->selectedKind(), 3);
     d.runFor(0.5);
     EXPECT_EQ(level->seedBag(3)->getPosition(), Vec2(300, 100));
     EXPECT_TRUE(level->isTouchEnabled());
+    expectShown(d, level->bigSeed(), "sowing again: the potato seed");
     carry(d, level->bigSeed()->getPosition(), Vec2(145, 205), 0.1);
     d.runFor(0.9);
     EXPECT_NEAR(level->plant(1, 1, 3)->getScale(), 0.5208333f, 1e-5);
@@ -148,8 +163,26 @@ TEST(Level1Playthrough, FromTheMapCardToHarvestAndBackThroughTheMenuButton)
     Setting_Button* overlay = overlayOf(level);
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->isVisible());
+    tourShot(d, "01-end");
     ASSERT_TRUE(d.tapWhenSteady([&]() -> engine::Node* { return overlay->gearItem(); }));
+    tourShot(d, "overlay-settings", 0.2);
     ASSERT_TRUE(d.tapWhenSteady([&]() -> engine::Node* { return overlay->menuItem(); }));
     ASSERT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 3.0));
     EXPECT_EQ(Which_level, 13);
+}
+
+}  // namespace
+
+TEST(Level1Playthrough, FromTheMapCardToHarvestAndBackThroughTheMenuButton)
+{
+    GameDriver d;
+    tbtest::TourRecording tour(d, "level01", "level 1 from its card on the level map, out through the settings overlay");
+    playFromTheMapCard(d);
+}
+
+TEST(Level1Visibility, EveryTouchedObjectShows)
+{
+    GameDriver d(tbtest::visibilityOptions());
+    tbtest::VisibilityCheck check(d, 1);
+    playFromTheMapCard(d);
 }

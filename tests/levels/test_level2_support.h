@@ -18,6 +18,7 @@
 #include "tests/support/game_driver.h"
 #include "tests/support/level_helpers.h"
 #include "tests/support/sound_helpers.h"
+#include "tests/support/visibility.h"
 
 namespace level2 {
 
@@ -118,6 +119,7 @@ inline bool tapSpider(GameDriver& d, Garden_PH2* level, int i, double deadline =
 {
     if (!d.runUntil([level, i] { return centreOf(level->spiderBody(i)).y < 700.0f; }, deadline))
         return false;
+    tbtest::expectShown(d, level->spiderBody(i), "insects: spider " + std::to_string(i + 1));
     d.tap(centreOf(level->spiderBody(i)));
     return level->spiderTapped(i);
 }

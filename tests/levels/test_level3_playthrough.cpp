@@ -5,13 +5,26 @@
 
 #include "Globals.h"
 #include "engine/events.h"
+#include "tests/support/tour.h"
+#include "tests/support/visibility.h"
 
 using namespace level3;
 using engine::events::Kind;
+using tbtest::expectShown;
+using tbtest::tourShot;
 
-TEST(Level3Playthrough, FromTheMapCardThroughFifteenBitesAndACleanTableBackToTheMap)
+namespace {
+
+// The next waste piece to bag, as bagWaste takes it.
+void expectWasteShown(GameDriver& d, EATING_PHASE* level, int n)
 {
-    GameDriver d;
+    const std::vector<engine::Sprite*> waste = wastePieces(level);
+    expectShown(d, waste.empty() ? nullptr : waste.front(), "bagging: waste piece " + std::to_string(n));
+}
+
+// The playthrough itself, run plain and with the visibility check.
+void playFromTheMapCard(GameDriver& d)
+{
     ASSERT_TRUE(d.goToLevelMap());
     ASSERT_TRUE(d.enterLevel(3));
     EATING_PHASE* level = levelOf(d);
@@ -25,16 +38,25 @@ TEST(Level3Playthrough, FromTheMapCardThroughFifteenBitesAndACleanTableBackToThe
     EXPECT_EQ(countOf(d.sounds(), "Hey feed your guest with the food.mp3"), 1);
 
     // The first bite, its waste piece into the bag, and a scrub that cleans the table for good.
+    tourShot(d, "03-opening");
+    expectShown(d, vegetableOnTable(level), "feeding: vegetable 1");
+    expectShown(d, level->lips(level->guestOnView()), "feeding: the guest's lips");
     ASSERT_TRUE(feed(d, level));
     d.runFor(1.0);
+    expectWasteShown(d, level, 1);
     ASSERT_TRUE(bagWaste(d, level));
     d.runFor(0.5);
+    expectShown(d, level->scrubberItem(), "cleaning: the scrubber");
+    for (int n = 1; n <= 6; ++n)
+        if (level->crumb(n)->getOpacity() > 0)
+            expectShown(d, level->crumb(n), "cleaning: crumb " + std::to_string(n));
     scrub(d, level, 4);
     d.runFor(0.6);
     EXPECT_EQ(level->cleanedFlag(), 1);
 
     // The glass: the guest drinks, and the glass comes back to its button.
     const engine::Vec2 glassButton = GameDriver::worldCenter(level->glassItem());
+    expectShown(d, level->glassItem(), "drinking: the glass");
     press(d, 0, glassButton);
     EXPECT_EQ(level->glassState(), 1);
     moveTo(d, 0, glassButton, level->lips(1)->getPosition(), 8);
@@ -47,8 +69,10 @@ TEST(Level3Playthrough, FromTheMapCardThroughFifteenBitesAndACleanTableBackToThe
     for (int bite = 2; bite <= EATING_PHASE::kGoal; ++bite) {
         ASSERT_TRUE(d.runUntil([&] { return vegetableOnTable(level) != nullptr; }, 3.0)) << bite;
         d.runFor(0.7);
+        expectShown(d, vegetableOnTable(level), "feeding: vegetable " + std::to_string(bite));
         ASSERT_TRUE(feed(d, level)) << "bite " << bite;
         d.runFor(0.8);
+        expectWasteShown(d, level, bite);
         ASSERT_TRUE(bagWaste(d, level)) << "waste " << bite;
         d.runFor(0.3);
     }
@@ -57,7 +81,24 @@ TEST(Level3Playthrough, FromTheMapCardThroughFifteenBitesAndACleanTableBackToThe
 
     // The success burst at the next check, then the level map 2.5 s later through a 0.5 s fade.
     ASSERT_TRUE(d.runUntil([&] { return !d.byParticleFile("puzzleSuccess.plist").empty(); }, 1.0));
+    tourShot(d, "03-end", 0.5);
     EXPECT_GE(countOf(d.sounds(), "VIEW_DONEParticle 2.mp3"), 1);
     ASSERT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 4.0));
     EXPECT_EQ(Which_level, 13);
+}
+
+}  // namespace
+
+TEST(Level3Playthrough, FromTheMapCardThroughFifteenBitesAndACleanTableBackToTheMap)
+{
+    GameDriver d;
+    tbtest::TourRecording tour(d, "level03", "level 3 from its card on the level map to its end");
+    playFromTheMapCard(d);
+}
+
+TEST(Level3Visibility, EveryTouchedObjectShows)
+{
+    GameDriver d(tbtest::visibilityOptions());
+    tbtest::VisibilityCheck check(d, 3);
+    playFromTheMapCard(d);
 }

@@ -11,11 +11,15 @@
 #include "engine/events.h"
 #include "engine/particles.h"
 #include "test_level4_support.h"
+#include "tests/support/tour.h"
+#include "tests/support/visibility.h"
 
 using engine::Vec2;
 using engine::events::Kind;
 using tbtest::GameDriver;
 using namespace level4;
+using tbtest::expectShown;
+using tbtest::tourShot;
 
 namespace {
 
@@ -30,11 +34,9 @@ std::optional<double> lastTimeOf(const GameDriver& d, Kind kind, const std::stri
     return t;
 }
 
-}  // namespace
-
-TEST(Level4Playthrough, FromCardFourTractorHelicopterHarvesterAndBackToTheMap)
+// The playthrough itself, run plain and with the visibility check.
+void playFromCardFour(GameDriver& d)
 {
-    GameDriver d;
     ASSERT_TRUE(d.goToLevelMap());
     d.clearEvents();
     ASSERT_TRUE(d.enterLevel(4));
@@ -51,6 +53,8 @@ TEST(Level4Playthrough, FromCardFourTractorHelicopterHarvesterAndBackToTheMap)
     // Tractor step: a finger held right of the tractor drives it across the field; the trash
     // is ploughed up and the seeds are sown on the way.
     d.runFor(1.0);
+    tourShot(d, "04-opening");
+    expectShown(d, level->chassis_sprite, "ploughing: the tractor");
     d.down(0, Vec2(1000, 300));
     // The view follows the tractor: x = 512 - its x (as it was before the frame's physics step),
     // within [-1024, 0].
@@ -106,6 +110,7 @@ TEST(Level4Playthrough, FromCardFourTractorHelicopterHarvesterAndBackToTheMap)
     d.step();
 
     // Fly it over the left half until more than 70 have grown: the view pans right.
+    expectShown(d, level->helicopter, "watering: the helicopter");
     d.down(0, Vec2(100, 600));
     d.step();
     ASSERT_TRUE(level->helicopter_held);
@@ -124,6 +129,7 @@ TEST(Level4Playthrough, FromCardFourTractorHelicopterHarvesterAndBackToTheMap)
 
     // The right half until more than 150 have grown: the helicopter flies off, the rest grows.
     Vec2 at = onScreen(level, level->helicopter->getPosition());
+    expectShown(d, level->helicopter, "watering the right half: the helicopter");
     d.down(0, at);
     d.step();
     ASSERT_TRUE(level->helicopter_held);
@@ -149,9 +155,11 @@ TEST(Level4Playthrough, FromCardFourTractorHelicopterHarvesterAndBackToTheMap)
     d.runFor(1.0);
 
     // Harvester step: a finger held left of it drives it to the left wall, cutting the wheat.
+    expectShown(d, level->chassis_sprite, "harvesting: the harvester");
     d.down(0, Vec2(20, 300));
     ASSERT_TRUE(d.runUntil([&] { return level->level_done; }, 40.0));
     const double done = d.totalTime();
+    tourShot(d, "04-end", 1.0);
     d.up(0, Vec2(20, 300));
     EXPECT_EQ(count(d.sounds(), "Wow.mp3"), 1);
     EXPECT_EQ(count(d.sounds(), "VIEW_DONEParticle 2.mp3"), 1);
@@ -178,4 +186,20 @@ TEST(Level4Playthrough, FromCardFourTractorHelicopterHarvesterAndBackToTheMap)
     const std::optional<double> map = lastTimeOf(d, Kind::Scene, "GARDEN_LEVEL_PHASE");
     ASSERT_TRUE(map);
     EXPECT_NEAR(*map - done, 3.0, 0.05);
+}
+
+}  // namespace
+
+TEST(Level4Playthrough, FromCardFourTractorHelicopterHarvesterAndBackToTheMap)
+{
+    GameDriver d;
+    tbtest::TourRecording tour(d, "level04", "level 4 from its card on the level map to its end");
+    playFromCardFour(d);
+}
+
+TEST(Level4Visibility, EveryTouchedObjectShows)
+{
+    GameDriver d(tbtest::visibilityOptions());
+    tbtest::VisibilityCheck check(d, 4);
+    playFromCardFour(d);
 }

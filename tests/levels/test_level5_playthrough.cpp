@@ -14,10 +14,14 @@
 #include "engine/events.h"
 #include "engine/particles.h"
 #include "test_level5_support.h"
+#include "tests/support/tour.h"
+#include "tests/support/visibility.h"
 
 using engine::Vec2;
 using engine::events::Kind;
 using namespace level5;
+using tbtest::expectShown;
+using tbtest::tourShot;
 
 namespace {
 
@@ -30,11 +34,9 @@ std::optional<double> setUpTime(const GameDriver& d)
     return std::nullopt;
 }
 
-}  // namespace
-
-TEST(Level5Playthrough, FromCardFiveFeedTheBugsCarryTheManureAndBackToTheMap)
+// The playthrough itself, run plain and with the visibility check.
+void playFromCardFive(GameDriver& d)
 {
-    GameDriver d;
     ASSERT_TRUE(d.goToLevelMap());
     d.clearEvents();
     ASSERT_TRUE(d.enterLevel(5));
@@ -59,6 +61,7 @@ TEST(Level5Playthrough, FromCardFiveFeedTheBugsCarryTheManureAndBackToTheMap)
     EXPECT_EQ(level->peepingBug(), 0) << "no bug is out while the hint runs";
 
     // The first touch ends the hint; a bug peeps out 6 s later.
+    tourShot(d, "05-opening");
     d.tap(kEmptySky);
     EXPECT_EQ(level->hintRunning(), 0);
     EXPECT_EQ(level->hand()->getPosition(), Vec2(10000, 10000));
@@ -72,6 +75,8 @@ TEST(Level5Playthrough, FromCardFiveFeedTheBugsCarryTheManureAndBackToTheMap)
     const int first = level->peepingBug();
     const int kind = liveWaste(level);
     engine::Sprite* eaten = level->wasteSprite(kind);
+    expectShown(d, eaten, "feeding: the waste piece");
+    expectShown(d, level->bug(first), "feeding: the bug that peeps out");
     ASSERT_TRUE(carryWasteTo(d, level, 0, first));
     ASSERT_TRUE(d.runUntil([&] { return level->eatenCount() == 1; }, 0.5));
     EXPECT_EQ(level->wasteBody(kind), nullptr);
@@ -94,6 +99,8 @@ TEST(Level5Playthrough, FromCardFiveFeedTheBugsCarryTheManureAndBackToTheMap)
     d.clearEvents();
     const int second = level->peepingBug();
     const Vec2 leafAt = boxCentre(level->leaf());
+    expectShown(d, level->leaf(), "feeding: the falling leaf");
+    expectShown(d, level->bug(second), "feeding: the next bug");
     press(d, 0, leafAt);
     ASSERT_EQ(level->leafState(), 1);
     EXPECT_FLOAT_EQ(level->leaf()->getScaleY(), 1.7f);
@@ -109,6 +116,7 @@ TEST(Level5Playthrough, FromCardFiveFeedTheBugsCarryTheManureAndBackToTheMap)
     // Tap the door: it opens, both portions fly into the bucket, and it closes again.
     d.clearEvents();
     ASSERT_EQ(level->manureReady(), 1);
+    expectShown(d, level->door(), "manure: the door");
     d.tap(Vec2(795, 201));
     EXPECT_FALSE(level->isTouchEnabled()) << "no touches while the manure is carried";
     d.runFor(2.0);
@@ -122,6 +130,7 @@ TEST(Level5Playthrough, FromCardFiveFeedTheBugsCarryTheManureAndBackToTheMap)
 
     // The sunflower nods (the fence behind it stays put).
     d.clearEvents();
+    expectShown(d, level->sunflower(), "scenery: the sunflower");
     d.tap(Vec2(900, 250));
     d.step(17);
     EXPECT_NEAR(level->sunflower()->getRotation(), -30.0f, 0.05f);
@@ -133,6 +142,10 @@ TEST(Level5Playthrough, FromCardFiveFeedTheBugsCarryTheManureAndBackToTheMap)
     // The rest of the scenery: a branch drops leaves, a tree squashes, the bucket bounces, a
     // heap piece wiggles.
     d.clearEvents();
+    expectShown(d, level->branch(1), "scenery: branch 1");
+    expectShown(d, level->tree(1), "scenery: tree 1");
+    expectShown(d, level->bucketFront(), "scenery: the bucket");
+    expectShown(d, level->heapPiece(4), "scenery: heap piece 4");
     d.tap(Vec2(150, 600));
     EXPECT_EQ(level->leafParticles(1)->getPosition(), Vec2(138, 766));
     d.tap(Vec2(1000, 500));
@@ -148,6 +161,7 @@ TEST(Level5Playthrough, FromCardFiveFeedTheBugsCarryTheManureAndBackToTheMap)
     EXPECT_EQ(level->fence()->getPosition(), Vec2(519, 311));
 
     // No end of its own: the back key leads to the level map through a 1.0 s fade.
+    tourShot(d, "05-end");
     d.clearEvents();
     d.back();
     d.step();
@@ -155,4 +169,20 @@ TEST(Level5Playthrough, FromCardFiveFeedTheBugsCarryTheManureAndBackToTheMap)
     ASSERT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 1.2));
     EXPECT_NEAR(d.totalTime() - d.events(Kind::Sound).front().time, 1.0, 3 * kFrame);
     EXPECT_EQ(Which_level, 13);
+}
+
+}  // namespace
+
+TEST(Level5Playthrough, FromCardFiveFeedTheBugsCarryTheManureAndBackToTheMap)
+{
+    GameDriver d;
+    tbtest::TourRecording tour(d, "level05", "level 5 from its card on the level map, out with the back key");
+    playFromCardFive(d);
+}
+
+TEST(Level5Visibility, EveryTouchedObjectShows)
+{
+    GameDriver d(tbtest::visibilityOptions());
+    tbtest::VisibilityCheck check(d, 5);
+    playFromCardFive(d);
 }

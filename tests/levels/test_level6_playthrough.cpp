@@ -12,10 +12,14 @@
 #include "engine/layer.h"
 #include "engine/particles.h"
 #include "test_level6_support.h"
+#include "tests/support/tour.h"
+#include "tests/support/visibility.h"
 
 using engine::Vec2;
 using engine::events::Kind;
 using namespace level6;
+using tbtest::expectShown;
+using tbtest::tourShot;
 
 namespace {
 
@@ -45,9 +49,9 @@ int praiseCount(const GameDriver& d)
     return praised;
 }
 
-TEST(Level6Playthrough, FromCardSixThroughEveryChoreAndBackToTheMap)
+// The playthrough itself, run plain and with the visibility check.
+void playFromCardSix(GameDriver& d)
 {
-    GameDriver d;
     ASSERT_TRUE(d.goToLevelMap());
     d.clearEvents();
     ASSERT_TRUE(d.enterLevel(6));
@@ -68,6 +72,8 @@ TEST(Level6Playthrough, FromCardSixThroughEveryChoreAndBackToTheMap)
     ASSERT_EQ(opening.size(), 1u);
     EXPECT_NEAR(opening[0] - *start, 1.0, 2.5 * kFrame);
     EXPECT_EQ(level->waitingBasket()->getPosition(), kBasketAt);
+    tourShot(d, "06-opening");
+    expectShown(d, level->waitingBasket(), "sowing: the waiting basket");
 
     // Sowing: the basket in hand follows the finger, each seed pops up once.
     d.clearEvents();
@@ -118,6 +124,9 @@ TEST(Level6Playthrough, FromCardSixThroughEveryChoreAndBackToTheMap)
 
     // Raking covers the seeds again.
     d.clearEvents();
+    expectShown(d, level->rake(), "raking: the waiting rake");
+    for (int i = 0; i < Level::kSeeds; ++i)
+        expectShown(d, level->seedSprite(i), "raking: sown seed " + std::to_string(i + 1));
     f.down(kRakeAt);
     EXPECT_EQ(level->currentStep(), 3);
     EXPECT_EQ(count(d.sounds(), "VIEW_9_Pick.mp3"), 1);
@@ -140,6 +149,7 @@ TEST(Level6Playthrough, FromCardSixThroughEveryChoreAndBackToTheMap)
 
     // Watering: 127 moves over the field turn it fully green.
     d.clearEvents();
+    expectShown(d, level->can(), "watering: the waiting can");
     f.down(kCanAt);
     EXPECT_EQ(level->currentStep(), 5);
     water(f, 1);
@@ -176,6 +186,8 @@ TEST(Level6Playthrough, FromCardSixThroughEveryChoreAndBackToTheMap)
             if (level->isLeafDone(kind, n))
                 continue;
             const int before = level->heapCount(kind);
+            expectShown(d, level->leafSprite(kind, n),
+                        "sorting: leaf " + std::to_string(kind) + "." + std::to_string(n));
             carryLeaf(f, level, kind, n, kind);
             EXPECT_TRUE(level->isLeafDone(kind, n)) << "leaf " << n;
             EXPECT_EQ(level->heapCount(kind), before + 1);
@@ -203,6 +215,7 @@ TEST(Level6Playthrough, FromCardSixThroughEveryChoreAndBackToTheMap)
 
     // Mowing: 117 moves over the lawn.
     d.clearEvents();
+    expectShown(d, level->mowerBody(), "mowing: the mower");
     f.down(kMowerAt);
     EXPECT_EQ(level->currentStep(), 9);
     EXPECT_EQ(level->mownLawn()->getOpacity(), 0);
@@ -226,6 +239,7 @@ TEST(Level6Playthrough, FromCardSixThroughEveryChoreAndBackToTheMap)
     EXPECT_EQ(bursts[0]->getLocalZOrder(), 100);
     EXPECT_EQ(count(d.sounds(), "VIEW_DONEParticle 2.mp3"), 1);
     f.up();
+    tourShot(d, "06-end", 0.8);
 
     // The closing line after 1.0 s, the level map 2.5 s (and the 0.5 s fade) after the end;
     // the engine ran until the map stopped every effect.
@@ -242,6 +256,20 @@ TEST(Level6Playthrough, FromCardSixThroughEveryChoreAndBackToTheMap)
     EXPECT_EQ(praiseCount(d), 0);
     EXPECT_EQ(count(d.details(Kind::Stop), engineLoop[0]), 0);
     EXPECT_GE(count(d.details(Kind::Stop), "all"), 1);
+}
+
+TEST(Level6Playthrough, FromCardSixThroughEveryChoreAndBackToTheMap)
+{
+    GameDriver d;
+    tbtest::TourRecording tour(d, "level06", "level 6 from its card on the level map to its end");
+    playFromCardSix(d);
+}
+
+TEST(Level6Visibility, EveryTouchedObjectShows)
+{
+    GameDriver d(tbtest::visibilityOptions());
+    tbtest::VisibilityCheck check(d, 6);
+    playFromCardSix(d);
 }
 
 }  // namespace

@@ -3,12 +3,18 @@
 #include "tests/levels/test_level7_support.h"
 
 #include "Globals.h"
+#include "tests/support/tour.h"
+#include "tests/support/visibility.h"
 
 using namespace level7;
+using tbtest::expectShown;
+using tbtest::tourShot;
 
-TEST(Level7Playthrough, FromTheCardThroughEveryStepBackToTheLevelMap)
+namespace {
+
+// The playthrough itself, run plain and with the visibility check.
+void playFromTheCard(GameDriver& d)
 {
-    GameDriver d;
     ASSERT_TRUE(d.enterLevel(7));
     Garden_PH7* level = levelOf(d);
     ASSERT_NE(level, nullptr);
@@ -25,6 +31,7 @@ TEST(Level7Playthrough, FromTheCardThroughEveryStepBackToTheLevelMap)
     // Sowing: the packet comes in and each pot takes it once.
     ASSERT_TRUE(d.runUntil([&] { return near(probe.packet()->getPosition(), kPacketHome); }, 3.0));
     const int order[6] = {4, 0, 5, 1, 3, 2};
+    tourShot(d, "07-opening");
     for (int i : order)
         ASSERT_TRUE(sow(d, probe, i)) << "pot " << i + 1;
     ASSERT_TRUE(d.runUntil([&] { return probe.waterActive(); }, 2.0));
@@ -58,6 +65,7 @@ TEST(Level7Playthrough, FromTheCardThroughEveryStepBackToTheLevelMap)
 
     // Turning: every top-view pot ripens.
     for (int k = 0; k < 6; ++k) {
+        expectShown(d, probe.topPot(k), "turning: top-view pot " + std::to_string(k + 1));
         turn(d, probe, k);
         EXPECT_EQ(probe.turned(k), 1) << "top-view pot " << k + 1;
         EXPECT_TRUE(probe.topRipe(k)->isVisible());
@@ -69,10 +77,12 @@ TEST(Level7Playthrough, FromTheCardThroughEveryStepBackToTheLevelMap)
     // The harvest: each tap slides the basket under the bunch and drops it in.
     for (int i : order) {
         ASSERT_TRUE(d.runUntil([&] { return probe.busy() == 0; }, 2.0));
+        expectShown(d, probe.redBunch(i), "harvest: bunch " + std::to_string(i + 1));
         d.tap(probe.redBunch(i)->getPosition());
         EXPECT_EQ(probe.picked(i), 1) << "bunch " << i + 1;
     }
     const double lastPick = d.totalTime();
+    tourShot(d, "07-end", 1.0);
     EXPECT_EQ(count(d.sounds(), "phase7_strawberry pick.mp3"), 6);
     d.runFor(0.6);
     for (int i = 0; i < 6; ++i)
@@ -87,4 +97,20 @@ TEST(Level7Playthrough, FromTheCardThroughEveryStepBackToTheLevelMap)
     // 2.0 s to the end member, then the 0.5 s fade.
     EXPECT_NEAR(back - lastPick, 2.5, 0.1);
     EXPECT_EQ(d.logCount("a scene change while a fade runs is dropped"), 0);
+}
+
+}  // namespace
+
+TEST(Level7Playthrough, FromTheCardThroughEveryStepBackToTheLevelMap)
+{
+    GameDriver d;
+    tbtest::TourRecording tour(d, "level07", "level 7 from its card on the level map to its end");
+    playFromTheCard(d);
+}
+
+TEST(Level7Visibility, EveryTouchedObjectShows)
+{
+    GameDriver d(tbtest::visibilityOptions());
+    tbtest::VisibilityCheck check(d, 7);
+    playFromTheCard(d);
 }

@@ -20,6 +20,7 @@
 #include "tests/support/game_driver.h"
 #include "tests/support/level_helpers.h"
 #include "tests/support/sound_helpers.h"
+#include "tests/support/visibility.h"
 
 // Reads and sets the level's private state (the class names it its friend). Indexes count
 // from 0 (pot 1 is index 0).
@@ -146,6 +147,8 @@ inline bool sow(GameDriver& d, Garden_PH7Probe& probe, int i)
 {
     if (!waitForTouches(d, probe.g))
         return false;
+    tbtest::expectShown(d, probe.packet(), "sowing: the seed packet for pot " + std::to_string(i + 1));
+    tbtest::expectShown(d, probe.pot(i), "sowing: pot " + std::to_string(i + 1));
     carryTo(d, probe.packet()->getPosition(), i);
     return probe.sown(i) == 1;
 }
@@ -154,6 +157,8 @@ inline bool water(GameDriver& d, Garden_PH7Probe& probe, int i)
 {
     if (!waitForTouches(d, probe.g))
         return false;
+    tbtest::expectShown(d, probe.can(), "watering: the can for pot " + std::to_string(i + 1));
+    tbtest::expectShown(d, probe.pot(i), "watering: pot " + std::to_string(i + 1));
     carryTo(d, probe.can()->getPosition(), i);
     return probe.watered(i) == 1;
 }
@@ -197,14 +202,19 @@ inline bool killAll(GameDriver& d, Garden_PH7Probe& probe, double deadline = 30.
 {
     const double end = d.totalTime() + deadline;
     for (int n = 0; n < Garden_PH7::kInsects; ++n) {
+        bool looked = false;
         while (!probe.killed(n)) {
             if (d.totalTime() > end)
                 return false;
             const Vec2 p = insectTapPoint(probe, n);
-            if (onScreen(p))
+            if (onScreen(p)) {
+                if (!looked)
+                    tbtest::expectShown(d, probe.insect(n), "insects: insect " + std::to_string(n + 1));
+                looked = true;
                 d.tap(p);
-            else
+            } else {
                 d.step();
+            }
         }
     }
     return true;

@@ -12,11 +12,15 @@
 #include "engine/events.h"
 #include "engine/layer.h"
 #include "test_level8_support.h"
+#include "tests/support/tour.h"
+#include "tests/support/visibility.h"
 
 using engine::Vec2;
 using engine::events::Kind;
 using tbtest::GameDriver;
 using namespace level8;
+using tbtest::expectShown;
+using tbtest::tourShot;
 
 namespace {
 
@@ -39,9 +43,9 @@ const BinSound kBinSounds[kBins] = {
     {"VIEW_8_Junk fall.mp3", 0.0}, {"VIEW_8_Junk fall.mp3", 0.0},
 };
 
-TEST(Level8Playthrough, FromCardEightEveryPieceIntoItsBinAndBackToTheMap)
+// The playthrough itself, run plain and with the visibility check.
+void playFromCardEight(GameDriver& d)
 {
-    GameDriver d;
     ASSERT_TRUE(d.goToLevelMap());
     d.clearEvents();
     ASSERT_TRUE(d.enterLevel(8));
@@ -61,6 +65,18 @@ TEST(Level8Playthrough, FromCardEightEveryPieceIntoItsBinAndBackToTheMap)
         b2Body* body = level->garbageBody(n);
         EXPECT_GT(lowestPoint(body), 470.0f) << "piece " << n;
         EXPECT_LT(lowestPoint(body), 700.0f) << "piece " << n;
+    }
+
+    tourShot(d, "08-opening");
+    // A bin is drawn as its back, its front and its label: one object to the eye.
+    for (int k = 1; k <= kBins; ++k) {
+        std::vector<engine::Node*> bin;
+        for (const char* part : {"BACK", "FRONT", "LABEL"}) {
+            const std::vector<engine::Node*> found =
+                d.byTexture(std::string("GARBAGE_DUSTBIN_") + part + "_" + std::to_string(k) + ".png");
+            bin.insert(bin.end(), found.begin(), found.end());
+        }
+        expectShown(d, bin, "sorting: bin " + std::to_string(k));
     }
 
     std::set<int> left;
@@ -88,6 +104,7 @@ TEST(Level8Playthrough, FromCardEightEveryPieceIntoItsBinAndBackToTheMap)
         d.clearEvents();
 
         Vec2 at;
+        expectShown(d, level->garbageSprite(n), "sorting: piece " + std::to_string(n));
         ASSERT_TRUE(carryOver(d, level, 0, n, k, &at));
         EXPECT_EQ(count(d.sounds(), "VIEW_8_pick.mp3"), 1);
         const bool heldAtLift = level->isDragging();
@@ -138,6 +155,7 @@ TEST(Level8Playthrough, FromCardEightEveryPieceIntoItsBinAndBackToTheMap)
     // The tenth drop: the burst at the centre at once, touches off; all effects stopped and
     // the closing line at 2.0 s; the level map after 3.5 s and its 0.5 s fade.
     EXPECT_TRUE(level->isLevelWon());
+    tourShot(d, "08-end", 0.6);
     ASSERT_EQ(d.byParticleFile("puzzleSuccess.plist").size(), 1u);
     EXPECT_EQ(d.byParticleFile("puzzleSuccess.plist")[0]->getPosition(), Vec2(512, 384));
     EXPECT_FALSE(level->isTouchEnabled());
@@ -157,6 +175,20 @@ TEST(Level8Playthrough, FromCardEightEveryPieceIntoItsBinAndBackToTheMap)
             map = e.time;
     ASSERT_TRUE(map);
     EXPECT_NEAR(*map - lastDrop, 4.0, 3.5 * kFrame);
+}
+
+TEST(Level8Playthrough, FromCardEightEveryPieceIntoItsBinAndBackToTheMap)
+{
+    GameDriver d;
+    tbtest::TourRecording tour(d, "level08", "level 8 from its card on the level map to its end");
+    playFromCardEight(d);
+}
+
+TEST(Level8Visibility, EveryTouchedObjectShows)
+{
+    GameDriver d(tbtest::visibilityOptions());
+    tbtest::VisibilityCheck check(d, 8);
+    playFromCardEight(d);
 }
 
 }  // namespace

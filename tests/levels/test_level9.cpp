@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,14 @@
 #include "engine/touch.h"
 #include "tests/support/case_names.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/tour.h"
+#include "tests/support/visibility.h"
 
 using engine::Vec2;
 using engine::events::Kind;
 using tbtest::GameDriver;
+using tbtest::expectShown;
+using tbtest::tourShot;
 
 // Reads and sets the level's private state (the class names it its friend).
 struct Juice_makerProbe {
@@ -44,6 +49,7 @@ struct Juice_makerProbe {
     engine::Sprite* pourStream() const { return j->pour_stream; }
     engine::Sprite* hand() const { return j->hand; }
     engine::Sprite* glass() const { return j->glass; }
+    engine::Sprite* blenderButton() const { return j->blender_button; }
     engine::ProgressTimer* glassFill() const { return j->glass_fill; }
     engine::ProgressTimer* milkInJar() const { return j->milk_in_jar; }
 };
@@ -94,6 +100,9 @@ double timeOf(const GameDriver& d, Kind kind, const std::string& details, double
 
 class Level9 : public ::testing::Test {
 protected:
+    Level9() = default;
+    explicit Level9(const GameDriver::Options& options) : d(options) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(d.enterLevel(9));
@@ -124,22 +133,29 @@ protected:
 
     bool overlayVisible() const { return level->getChildByTag(LevelFrame::kOverlayTag)->isVisible(); }
 
+    // The playthrough itself, run plain and with the visibility check.
+    void playFromTheCard();
+
     GameDriver d;
     Juice_maker* level = nullptr;
     Juice_makerProbe probe{nullptr};
 };
 
-TEST_F(Level9, PlaysFromTheCardThroughEveryStepBackToTheLevelMap)
+void Level9::playFromTheCard()
 {
     EXPECT_EQ(Which_level, 9);
     d.clearEvents();  // the card's own sounds
     EXPECT_EQ(static_cast<engine::Node*>(call_setting_juice), level->getChildByTag(LevelFrame::kOverlayTag));
 
+    tourShot(d, "09-opening");
+    expectShown(d, probe.cap(), "opening: the cap on the jar");
     d.tap(kCapOnJar);
     EXPECT_EQ(probe.step(), 2);
     d.runFor(1.6);
     EXPECT_TRUE(near(probe.cap()->getPosition(), kCapOnCounter));
 
+    expectShown(d, probe.bowl(), "strawberries: the bowl");
+    expectShown(d, probe.jar(), "strawberries: the jar");
     d.drag(0, kBowlHome, kTarget);
     EXPECT_EQ(probe.step(), 3);
     // While it tips, the copy inside turns with the bowl and stays as it was built.
@@ -151,6 +167,7 @@ TEST_F(Level9, PlaysFromTheCardThroughEveryStepBackToTheLevelMap)
     EXPECT_TRUE(near(probe.strawberries()->getPosition(), Vec2(481, 327)));
     EXPECT_EQ(probe.strawberries()->getLocalZOrder(), 1);
 
+    expectShown(d, probe.milk(), "milk: the carton");
     d.drag(0, kMilkHome, kTarget);
     EXPECT_EQ(probe.step(), 4);
     d.runFor(2.2);
@@ -158,24 +175,30 @@ TEST_F(Level9, PlaysFromTheCardThroughEveryStepBackToTheLevelMap)
     d.runFor(2.6);
     EXPECT_TRUE(near(probe.milk()->getPosition(), kMilkHome));
 
+    expectShown(d, probe.cap(), "closing: the cap on the counter");
     d.drag(0, kCapOnCounter, kTarget);
     EXPECT_EQ(probe.step(), 5);
     d.runFor(1.0);
     EXPECT_TRUE(near(probe.cap()->getPosition(), kCapOnJar));
 
+    expectShown(d, probe.blenderButton(), "blending: the button");
     d.tap(kButton);
     EXPECT_FALSE(probe.strawberries()->isVisible());
     d.runFor(3.5);
     EXPECT_EQ(probe.step(), 6);
 
+    expectShown(d, probe.cap(), "pouring: the cap on the jar");
     d.tap(kCapOnJar);
     EXPECT_EQ(probe.step(), 7);
     d.runFor(1.6);
     EXPECT_TRUE(near(probe.glass()->getPosition(), Vec2(200, 283)));
     EXPECT_TRUE(near(probe.cap()->getPosition(), Vec2(728, 208)));
 
+    expectShown(d, probe.jar(), "pouring: the jar");
+    expectShown(d, probe.glass(), "pouring: the glass");
     d.drag(0, kJarHome, kGlass);
     EXPECT_EQ(probe.step(), 8);
+    tourShot(d, "09-end", 3.0);
     d.runFor(4.0);
     EXPECT_TRUE(near(probe.jar()->getPosition(), kJarHome));
     // The copies never changed, whatever their parents went through.
@@ -199,6 +222,30 @@ TEST_F(Level9, PlaysFromTheCardThroughEveryStepBackToTheLevelMap)
     EXPECT_EQ(count(sounds, "VIEW_DONEParticle 2.mp3"), 1);
 
     EXPECT_TRUE(d.waitForLayer("GARDEN_LEVEL_PHASE", 3.0));
+}
+
+TEST_F(Level9, PlaysFromTheCardThroughEveryStepBackToTheLevelMap)
+{
+    tbtest::TourRecording tour(d, "level09", "level 9 from its card on the level map to its end");
+    playFromTheCard();
+}
+
+// The same playthrough on the offscreen GL view, every touched object looked at.
+class Level9Visibility : public Level9 {
+protected:
+    Level9Visibility() : Level9(tbtest::visibilityOptions()) {}
+    void SetUp() override
+    {
+        check = std::make_unique<tbtest::VisibilityCheck>(d, 9);
+        Level9::SetUp();
+    }
+    void TearDown() override { check.reset(); }
+    std::unique_ptr<tbtest::VisibilityCheck> check;
+};
+
+TEST_F(Level9Visibility, EveryTouchedObjectShows)
+{
+    playFromTheCard();
 }
 
 TEST_F(Level9, OpeningHandAndLineStartWithTheScene)

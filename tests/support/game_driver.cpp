@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 #include "Globals.h"
@@ -67,6 +69,7 @@ GameDriver::GameDriver(const Options& options) : impl_(std::make_unique<Impl>(op
     engine::events::clearHistory();
     // With gl the headless engine made the view already; without it, no view is made.
     host::setMakesOffscreenView(false);
+    impl_->headless.setDrawing(options.drawFrames);
     if (options.boot) {
         boot();
     }
@@ -103,6 +106,7 @@ void GameDriver::step(int frames)
 {
     for (int i = 0; i < frames; ++i) {
         host::renderFrame(FRAME);
+        ++hostFrames_;
     }
 }
 
@@ -143,10 +147,29 @@ double GameDriver::totalTime() const
     return engine::Director::get().getTotalTime();
 }
 
-void GameDriver::down(int finger, const engine::Vec2& p) { touch(&host::touchesBegin, finger, p); }
-void GameDriver::move(int finger, const engine::Vec2& p) { touch(&host::touchesMove, finger, p); }
-void GameDriver::up(int finger, const engine::Vec2& p) { touch(&host::touchesEnd, finger, p); }
-void GameDriver::cancel(int finger, const engine::Vec2& p) { touch(&host::touchesCancel, finger, p); }
+void GameDriver::down(int finger, const engine::Vec2& p)
+{
+    recordTouch("down", finger, p);
+    touch(&host::touchesBegin, finger, p);
+}
+
+void GameDriver::move(int finger, const engine::Vec2& p)
+{
+    recordTouch("move", finger, p);
+    touch(&host::touchesMove, finger, p);
+}
+
+void GameDriver::up(int finger, const engine::Vec2& p)
+{
+    recordTouch("up", finger, p);
+    touch(&host::touchesEnd, finger, p);
+}
+
+void GameDriver::cancel(int finger, const engine::Vec2& p)
+{
+    recordTouch(nullptr, finger, p);
+    touch(&host::touchesCancel, finger, p);
+}
 
 void GameDriver::tap(const engine::Vec2& p)
 {
@@ -170,15 +193,123 @@ void GameDriver::drag(int finger, const engine::Vec2& a, const engine::Vec2& b, 
     step();
 }
 
-void GameDriver::back() { host::backKey(); }
-void GameDriver::tilt(double x, double y, double z) { host::accelerometer(x, y, z, totalTime()); }
-void GameDriver::pause() { host::pause(); }
-void GameDriver::resume() { host::resume(); }
-void GameDriver::restartRenderer() { host::rendererStarted(1024, 768); }
+void GameDriver::back()
+{
+    record("back");
+    host::backKey();
+}
 
-void GameDriver::scaleMyView(const char* text) { host::scaleMyView(text); }
-void GameDriver::adColonyAdAvailable() { host::adColonyAdAvailable(); }
-void GameDriver::adColonyVideoShown() { host::adColonyVideoShown(); }
+void GameDriver::tilt(double x, double y, double z)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "tilt %.17g %.17g %.17g", x, y, z);
+    record(line);
+    host::accelerometer(x, y, z, totalTime());
+}
+
+void GameDriver::pause()
+{
+    record("pause");
+    host::pause();
+}
+
+void GameDriver::resume()
+{
+    record("resume");
+    host::resume();
+}
+
+void GameDriver::restartRenderer()
+{
+    replayOk_ = false;
+    host::rendererStarted(1024, 768);
+}
+
+void GameDriver::scaleMyView(const char* text)
+{
+    const std::string banner = text != nullptr ? text : "";
+    // A replay line ends at a newline or a '#' and loses blanks at its ends: such a banner
+    // cannot be replayed.
+    const bool blankEnd = !banner.empty() && (std::isspace(static_cast<unsigned char>(banner.front())) ||
+                                              std::isspace(static_cast<unsigned char>(banner.back())));
+    if (banner.empty() || blankEnd || banner.find_first_of("\n\r#") != std::string::npos)
+        replayOk_ = false;
+    else
+        record("banner " + banner);
+    host::scaleMyView(text);
+}
+
+void GameDriver::adColonyAdAvailable()
+{
+    replayOk_ = false;
+    host::adColonyAdAvailable();
+}
+
+void GameDriver::adColonyVideoShown()
+{
+    replayOk_ = false;
+    host::adColonyVideoShown();
+}
+
+void GameDriver::replayShot(const std::string& name, double later)
+{
+    const uint64_t frame = hostFrames_ + static_cast<uint64_t>(std::max(0.0, std::ceil(later * 60.0 - 1e-6)));
+    auto at = pendingShots_.begin();
+    while (at != pendingShots_.end() && at->first <= frame)
+        ++at;
+    pendingShots_.insert(at, {frame, "shot " + name + ".png"});
+    record("");
+}
+
+void GameDriver::replayQuit()
+{
+    // Shots still due come before the end, which waits for them (they follow every line kept).
+    for (const auto& shot : pendingShots_)
+        recordAt(shot.first, shot.second);
+    const uint64_t end = pendingShots_.empty() ? hostFrames_ : std::max(hostFrames_, pendingShots_.back().first);
+    pendingShots_.clear();
+    recordAt(end, "quit");
+}
+
+void GameDriver::replayComment(const std::string& text)
+{
+    replay_.push_back("# " + text);
+}
+
+void GameDriver::record(const std::string& event)
+{
+    // Shots asked for earlier whose time has come go first.
+    while (!pendingShots_.empty() && pendingShots_.front().first <= hostFrames_) {
+        recordAt(pendingShots_.front().first, pendingShots_.front().second);
+        pendingShots_.erase(pendingShots_.begin());
+    }
+    if (!event.empty())
+        recordAt(hostFrames_, event);
+}
+
+void GameDriver::recordAt(uint64_t frame, const std::string& event)
+{
+    // The host hands an event at T to the game before frame ceil(60 T) + 1: T is the frame count
+    // / 60, rounded down to the millisecond, which lands in that same frame.
+    const uint64_t ms = frame * 1000 / 60;
+    char time[32];
+    std::snprintf(time, sizeof time, "%llu.%03llu ", static_cast<unsigned long long>(ms / 1000),
+                  static_cast<unsigned long long>(ms % 1000));
+    replay_.push_back(time + event);
+}
+
+void GameDriver::recordTouch(const char* kind, int finger, const engine::Vec2& p)
+{
+    if (kind == nullptr || finger < 0 || finger > 99) {
+        replayOk_ = false;
+        return;
+    }
+    // Nine digits give the float back exactly.
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %d %.9g %.9g", kind, finger, static_cast<double>(p.x),
+                  static_cast<double>(p.y));
+    record(line);
+}
 
 engine::Scene* GameDriver::scene() const { return impl_->headless.scene(); }
 engine::Layer* GameDriver::layer() const { return impl_->headless.layer(); }
@@ -303,9 +434,16 @@ bool GameDriver::tapWhenSteady(const std::function<engine::Node*()>& find, doubl
         },
         deadlineSeconds);
     if (ready) {
+        if (beforeSteadyTap_)
+            beforeSteadyTap_(find());
         tap(last);
     }
     return ready;
+}
+
+void GameDriver::setBeforeSteadyTap(std::function<void(engine::Node*)> hook)
+{
+    beforeSteadyTap_ = std::move(hook);
 }
 
 bool GameDriver::goToLevelMap()

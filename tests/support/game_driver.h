@@ -27,6 +27,7 @@ public:
 
     struct Options {
         bool gl = false;                  // an offscreen GL view (frames drawn); off = faster
+        bool drawFrames = true;           // with gl: false draws no frame (tests render themselves)
         bool boot = true;                 // false: call boot() yourself (e.g. after storing values)
         std::string deviceLanguage = "en";  // what the host reports as the device language
         uint32_t seed = 12345;            // engine randomness
@@ -121,13 +122,43 @@ public:
     // Waits until the node's centre has held still for a few frames and the item (if a menu
     // item) can be hit there, then taps it. False when the deadline passes first.
     bool tapWhenSteady(const std::function<engine::Node*()>& find, double deadlineSeconds = 20.0);
+    // Called with the node tapWhenSteady is about to tap (the visibility check looks at it);
+    // null: none.
+    void setBeforeSteadyTap(std::function<void(engine::Node*)> hook);
+
+    // -- replays: the inputs of a run, as the desktop host plays them --
+    // Every input is also kept as a replay line (README "Desktop host"), timed so the host hands
+    // it to the game in the same frame: a host run with the same seed and language plays the same
+    // game. Inputs a replay cannot carry (restartRenderer, the ad calls, a cancel) make the
+    // replay unusable (replayComplete() false).
+    // A `shot NAME.png` line `later` seconds from now (whole frames).
+    void replayShot(const std::string& name, double later = 0.0);
+    // A `quit` line now, after any shot still due (the host then runs the frames this driver
+    // ran, or to the last shot).
+    void replayQuit();
+    // A comment line ("# text").
+    void replayComment(const std::string& text);
+    const std::vector<std::string>& replayLines() const { return replay_; }
+    bool replayComplete() const { return replayOk_; }
+    // Frames this driver asked the host glue for (the host's replay clock: it runs on while
+    // paused, unlike frameCount()).
+    uint64_t hostFrames() const { return hostFrames_; }
 
 private:
+    void record(const std::string& event);
+    void recordAt(uint64_t frame, const std::string& event);
+    void recordTouch(const char* kind, int finger, const engine::Vec2& p);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Options options_;
     std::string writableDir_;
     bool booted_ = false;
+    uint64_t hostFrames_ = 0;
+    std::function<void(engine::Node*)> beforeSteadyTap_;
+    bool replayOk_ = true;
+    std::vector<std::string> replay_;
+    std::vector<std::pair<uint64_t, std::string>> pendingShots_;  // (host frame, line), in order
 };
 
 }  // namespace tbtest

@@ -1,0 +1,18 @@
+#pragma once
+// PNG bytes from RGBA pixels, encoded by libpng: 8-bit RGB (the alpha dropped) or 8-bit RGBA.
+// Writing the bytes to a file is the caller's (Image::savePNG uses FileUtils::writeFileAtomic).
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+namespace png {
+
+// Encodes width x height pixels of 4 bytes each (R, G, B, A; rows top first, packed) into out,
+// as RGB or RGBA; bytes go in as given (premultiplied pixels stay premultiplied). Nothing of rgba
+// is retained. False, with out empty, when there are no pixels or libpng fails (logged under
+// "textures"). Safe from any thread.
+bool encode(const uint8_t* rgba, int width, int height, bool withAlpha, std::vector<uint8_t>& out);
+
+}  // namespace png
+}  // namespace engine
