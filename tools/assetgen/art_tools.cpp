@@ -662,22 +662,26 @@ void drawSeedBasket(Art& a) {
   fitSince(a, first, inner(a));
 }
 
-// Level 2's glass jar for the bugs, with air holes in its lid.
+// Level 2's glass jar for the bugs, open at the top: its lid (the next picture) hovers just above
+// it, where the bugs are dropped in.
 void drawJar(Art& a) {
   const Rgb glass = mix(pal::sky, pal::white, 0.45);
-  int j = a.shape(rrect(-a.A, -a.B, a.A, a.B * 0.72, a.A * 0.3), glass).solid().alpha(0.85);
-  a.flat(rrect(-a.A * 0.7, -a.B * 0.8, -a.A * 0.45, a.B * 0.5, a.A * 0.1), pal::white).alpha(0.7).clip(j);
-  a.flat(rrect(a.A * 0.5, -a.B * 0.6, a.A * 0.62, a.B * 0.2, a.A * 0.05), pal::white).alpha(0.5).clip(j);
-  a.shape(rrect(-a.A * 0.82, a.B * 0.68, a.A * 0.82, a.B, 6), pal::red).solid();
-  for (int i = -1; i <= 1; ++i) a.plain(circle({i * a.A * 0.4, a.B * 0.84}, 3.5), shadeOf(pal::red));
-  leaf(a, {-a.A * 0.3, -a.B * 0.75}, {a.A * 0.2, -a.B * 0.45}, a.A * 0.3, pal::leaf);
+  int j = a.shape(rrect(-a.A * 0.92, -a.B, a.A * 0.92, a.B * 0.86, a.A * 0.3), glass).solid().alpha(0.85);
+  a.flat(rrect(-a.A * 0.66, -a.B * 0.8, -a.A * 0.42, a.B * 0.6, a.A * 0.1), pal::white).alpha(0.7).clip(j);
+  a.flat(rrect(a.A * 0.48, -a.B * 0.6, a.A * 0.6, a.B * 0.3, a.A * 0.05), pal::white).alpha(0.5).clip(j);
+  leaf(a, {-a.A * 0.3, -a.B * 0.8}, {a.A * 0.25, -a.B * 0.45}, a.A * 0.32, pal::leaf);
+  // The open mouth: a thick glass rim round the dark opening.
+  a.shape(ellipse({0, a.B * 0.86}, a.A * 0.92, a.B * 0.12), lightOf(glass));
+  a.flat(ellipse({0, a.B * 0.86}, a.A * 0.72, a.B * 0.07), mix(glass, pal::navy, 0.35));
 }
 
-// The jar's open mouth, where the bugs are dropped in.
-void drawJarMouth(Art& a) {
-  const Rgb glass = mix(pal::sky, pal::white, 0.45);
-  a.shape(ellipse({0, 0}, a.A, a.B), glass).solid();
-  a.flat(ellipse({0, -a.B * 0.1}, a.A * 0.86, a.B * 0.6), mix(glass, pal::navy, 0.3));
+// The jar's lid, lifted off: red, ridged, with air holes.
+void drawJarLid(Art& a) {
+  const Rgb c = a.fill(pal::red);
+  int lid = a.shape(rrect(-a.A * 0.9, -a.B, a.A * 0.9, a.B * 0.45, 6), c).solid();
+  for (int i = -3; i <= 3; ++i) a.line({{i * a.A * 0.24, -a.B + 4}, {i * a.A * 0.24, a.B * 0.3}}, 2, shadeOf(c), false).clip(lid);
+  a.shape(ellipse({0, a.B * 0.45}, a.A * 0.9, a.B * 0.5), lightOf(c));
+  for (int i = -1; i <= 1; ++i) a.plain(circle({i * a.A * 0.35, a.B * 0.45}, 3), shadeOf(c));
 }
 
 // ---- The water meter of levels 2 and 7 ----
@@ -961,7 +965,7 @@ void registerToolsArt(Registry& r) {
   r.add("tools.basket", drawBasket);
   r.add("tools.seed-basket", drawSeedBasket);
   r.add("tools.jar", drawJar);
-  r.add("tools.jar-mouth", drawJarMouth);
+  r.add("tools.jar-lid", drawJarLid);
   r.add("tools.meter", drawMeterBack);
   r.add("tools.meter-fill", drawMeterFill);
   r.add("tools.meter-dot", drawMeterDot);
