@@ -324,10 +324,11 @@ void ropeHandle(Art& a, Pt l, Pt r, double lift, double width, Rgb c) {
 void drawCarryBag(Art& a) {
   const bool front = a.arg == "front";
   const Rgb c = a.fill(mix(pal::sand, pal::wood, 0.3));
-  const double top = a.B * (front ? 0.55 : 0.42), bottom = -a.B;
+  // The front stays low, so what stands in the bag shows above it.
+  const double top = a.B * (front ? 0.34 : 0.2), bottom = -a.B;
   if (!front) {
     // Mouth: the back wall's top edge and the shadowed inside.
-    double mouth = a.B * 0.55;
+    double mouth = a.B * 0.5;
     ropeHandle(a, {-a.A * 0.38, mouth - 4}, {a.A * 0.38, mouth - 4}, a.B - mouth - 4, 7, pal::bark);
     a.shape(rounded({{-a.A * 0.92, bottom}, {a.A * 0.92, bottom}, {a.A, mouth}, {-a.A, mouth}}, 8), shadeOf(c)).solid();
     a.flat(rrect(-a.A * 0.9, top - 30, a.A * 0.9, mouth - 5, 6), shadeOf(shadeOf(c)));
