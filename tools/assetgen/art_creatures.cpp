@@ -243,7 +243,7 @@ void silkThread(Art& a, Pt from, Pt to, double width) { a.line({from, to}, width
 void drawSpiderThread(Art& a) {
   Pt end{0, -a.H / 2 + a.H / 11};
   silkThread(a, {0, a.H / 2 + 2}, end, std::max(1.5, a.W * 0.07));
-  spiderFront(a, end, a.A * 0.62, 0, a.A * 0.5);
+  spiderFront(a, end, a.A * 0.68, 0, a.A * 0.3);
 }
 
 void drawGardenSpider(Art& a) {
@@ -256,7 +256,7 @@ void drawHangingSpider(Art& a) {
   int kind = std::clamp(a.argInt(1), 1, 2);
   Pt c{0, -a.H / 2 + a.H / 11};
   silkThread(a, {0, a.H / 2 + 2}, c, 2.5);
-  spiderFront(a, c, a.A * 0.5, kind, a.A * 0.45);
+  spiderFront(a, c, a.A * 0.56, kind, a.A * 0.42);
 }
 
 // The spider that spins the web, seen from above. The level turns the sprite so that its -x side
@@ -524,7 +524,7 @@ void drawAnt(Art& a) {
 // Each guest is one drawing cut into the pictures the level places: every part is drawn in the
 // room's own coordinates (design units, y up) round the centre the level gives that part, so the
 // pieces meet where the level puts them. Guest 1 is a green little monster with horns, guest 2 a
-// pink hippo in a party blouse.
+// pink hippo in a party blouse. The same drawing, scaled, is the portrait in the wall frames.
 
 struct GuestPart {
   const char* name;
@@ -549,12 +549,26 @@ const GuestPart kGuest2[] = {
     {"rest", {185, 409}},         {"puzzled", {185, 409}},     {"nose", {185, 450}},
 };
 
-// Draws in room coordinates onto a picture centred at `o`.
+// Room coordinates onto the picture: `o` lands on `to`, scaled by k.
 struct Room {
-  Art& a;
   Pt o;
-  Poly operator()(const Poly& p) const { return moved(p, {-o.x, -o.y}); }
-  Pt operator()(Pt p) const { return p - o; }
+  Pt to{0, 0};
+  double k = 1;
+  Pt operator()(Pt p) const { return to + (p - o) * k; }
+  Poly operator()(const Poly& p) const {
+    Poly q;
+    q.reserve(p.size());
+    for (const Pt& v : p) q.push_back((*this)(v));
+    return q;
+  }
+  double w(double width) const { return std::max(1.0, width * k); }
+};
+
+// What a guest's face is doing: lids 0 open .. 1 shut; mouth 0 the happy face .. 1 wide open.
+struct Expression {
+  double lids = 0;
+  double mouth = 0;
+  enum Mouth { Eating, Resting, Puzzled } kind = Eating;
 };
 
 Poly mirrorAbout(const std::vector<Pt>& rightHalf, double x) {
@@ -569,11 +583,23 @@ Poly closedLine(Poly p) {
   return p;
 }
 
-// The part of an eye's ellipse that a lid closed by `c` (0 open .. 1 shut) covers: the cap above a
-// lid edge that sags a little.
+// The lid's lower edge across an eye of radii rx, ry closed by c: from one side to the other,
+// sagging a little in the middle.
+Poly lidEdge(Pt e, double rx, double ry, double c, int n = 16) {
+  double edge = std::clamp(ry * (1 - 2 * c), -ry * 0.999, ry * 0.999);
+  double half = rx * std::cos(std::asin(edge / ry));
+  double sag = std::min(ry * 0.22, ry + edge);
+  Poly p;
+  for (int i = 0; i <= n; ++i) {
+    double u = -1 + 2.0 * i / n;
+    p.push_back(e + Pt{half * u, edge - sag * (1 - u * u)});
+  }
+  return p;
+}
+
+// The part of the eye that the lid covers: the ellipse above the lid's edge.
 Poly lidCap(Pt e, double rx, double ry, double c) {
-  double edge = ry * (1 - 2 * c);  // the lid edge's height at the sides, from the centre
-  edge = std::clamp(edge, -ry * 0.999, ry * 0.999);
+  double edge = std::clamp(ry * (1 - 2 * c), -ry * 0.999, ry * 0.999);
   double a0 = std::asin(edge / ry);
   Poly p;
   const int n = 28;
@@ -581,60 +607,43 @@ Poly lidCap(Pt e, double rx, double ry, double c) {
     double ang = a0 + (kPi - 2 * a0) * i / n;
     p.push_back({e.x + rx * std::cos(ang), e.y + ry * std::sin(ang)});
   }
-  // Back along the lid edge, sagging in the middle (less when nearly shut, where it meets the rim).
-  double half = rx * std::cos(a0);
-  double sag = std::min(ry * 0.22, ry + edge) * (c < 0.999 ? 1 : 0);
-  for (int i = 1; i < n; ++i) {
-    double u = -1 + 2.0 * i / n;
-    p.push_back({e.x - half * u, e.y + edge - sag * (1 - u * u)});
-  }
+  Poly back = lidEdge(e, rx, ry, c, n);
+  for (size_t i = back.size() - 1; i-- > 1;) p.push_back(back[i]);
   return p;
 }
 
-void guestLid(Art& a, const Room& at, Pt eyeCentre, double outer, Rgb skinTone, bool lashes) {
-  const double c = a.frames > 1 ? a.t() : 0;
+void guestLid(Art& a, const Room& at, Pt eye, double outer, Rgb skinTone, bool lashes, double c) {
   const double rx = 12.8, ry = 13.8;
-  const Pt e = at(eyeCentre);
   if (c <= 0) {
     // Open: only a bold upper rim, which keeps the look lively.
-    a.line(arc(e, rx * 0.94, ry * 0.94, kPi * 0.2, kPi * 0.8), 1.6, pal::ink, false);
+    a.line(at(arc(eye, rx * 0.94, ry * 0.94, kPi * 0.2, kPi * 0.8)), at.w(1.6), pal::ink, false);
   } else {
-    Poly cap = lidCap(e, rx, ry, c);
-    a.plain(cap, skinTone);
-    double edge = ry * (1 - 2 * c);
-    double a0 = std::asin(std::clamp(edge / ry, -0.999, 0.999));
-    double half = rx * std::cos(a0);
-    double sag = std::min(ry * 0.22, ry + edge);
-    Poly lash;
-    for (int i = 0; i <= 16; ++i) {
-      double u = -1 + 2.0 * i / 16;
-      lash.push_back(e + Pt{half * u, edge - sag * (1 - u * u)});
-    }
+    a.plain(at(lidCap(eye, rx, ry, c)), skinTone);
+    Poly lash = lidEdge(eye, rx, ry, c);
     if (c > 0.97) {
       // Shut: the lashes curve down across the lid.
       lash.clear();
       for (int i = 0; i <= 16; ++i) {
         double u = -1 + i / 8.0;
-        lash.push_back(e + Pt{rx * 0.8 * u, -ry * 0.15 - ry * 0.35 * (1 - u * u)});
+        lash.push_back(eye + Pt{rx * 0.8 * u, -ry * 0.15 - ry * 0.35 * (1 - u * u)});
       }
     }
-    a.line(lash, 1.8, pal::ink, false);
+    a.line(at(lash), at.w(1.8), pal::ink, false);
   }
   if (lashes) {
     // Two lashes at the outer corner ride on the lid.
     double y = c <= 0 ? ry * 0.62 : c > 0.97 ? -ry * 0.2 : ry * (1 - 2 * c);
-    Pt root = e + Pt{outer * rx * 0.82, y};
-    a.line({root, root + Pt{outer * 3.2, 2.4}}, 1.4, pal::ink, false);
-    a.line({root + Pt{-outer * 2.2, 2.2}, root + Pt{outer * 0.6, 5.2}}, 1.4, pal::ink, false);
+    Pt root = eye + Pt{outer * rx * 0.82, y};
+    a.line({at(root), at(root + Pt{outer * 3.2, 2.4})}, at.w(1.4), pal::ink, false);
+    a.line({at(root + Pt{-outer * 2.2, 2.2}), at(root + Pt{outer * 0.6, 5.2})}, at.w(1.4), pal::ink, false);
   }
 }
 
-void guestEyeWhite(Art& a, const Room& at, Pt c) { a.plain(ellipse(at(c), 12, 13), pal::white).solid(); }
+void guestEyeWhite(Art& a, const Room& at, Pt c) { a.plain(at(ellipse(c, 12, 13)), pal::white).solid(); }
 
-void guestPupil(Art& a) {
-  const double r = std::min(a.A, a.B);
-  a.flat(circle({0, 0}, r * 0.98), pal::ink).solid();
-  a.flat(circle({-r * 0.33, r * 0.33}, r * 0.32), pal::white);
+void guestPupil(Art& a, const Room& at, Pt c, double r) {
+  a.flat(at(circle(c, r)), pal::ink).solid();
+  a.flat(at(circle(c + Pt{-r * 0.33, r * 0.33}, r * 0.32)), pal::white);
 }
 
 void guestLeg(Art& a, const Room& at, double x, Rgb skinTone, Rgb shoe) {
@@ -643,83 +652,71 @@ void guestLeg(Art& a, const Room& at, double x, Rgb skinTone, Rgb shoe) {
   a.flat(at(rect(x - 16, 79, x + 16, 84)), pal::white).clip(s);
 }
 
-// A paw at the end of an arm from `shoulder` to `paw`.
+// An arm from the shoulder by the elbow to a paw.
 void guestArm(Art& a, const Room& at, Pt shoulder, Pt elbow, Pt paw, double r, Rgb skinTone) {
   a.shape(at(ribbon(smoothOpen({shoulder, elbow, paw}), 2 * r, 1.8 * r)), skinTone).solid();
   a.shape(at(circle(paw, r)), skinTone).solid();
   for (int i = -1; i <= 1; ++i) {
     Pt f = paw + Pt{i * r * 0.42, -r * 0.55};
-    a.line({at(f), at(f + Pt{0, r * 0.32})}, 1.5, shadeOf(skinTone), false);
+    a.line({at(f), at(f + Pt{0, r * 0.32})}, at.w(1.5), shadeOf(skinTone), false);
   }
 }
 
-// The mouth: `open` 0 a smile, 1 wide open for a bite. Drawn round `c`, `w` wide.
-void guestMouth(Art& a, Pt c, double w, double open, double maxDrop) {
-  if (open <= 0) {
-    a.line(smoothOpen({c + Pt{-w / 2, w * 0.12}, c + Pt{0, -w * 0.16}, c + Pt{w / 2, w * 0.12}}), 2.4, pal::ink, false);
-    return;
-  }
+// An open mouth round `c`, `w` wide: `open` 0 a grin, 1 wide open for a bite.
+void guestMouth(Art& a, const Room& at, Pt c, double w, double open, double maxDrop) {
   double top = w * (0.1 + 0.05 * open), drop = w * 0.12 + maxDrop * open;
   double half = w / 2 * (1 - 0.22 * open);
-  int m = a.plain(smooth({c + Pt{-half, top}, c + Pt{0, top - w * 0.05}, c + Pt{half, top}, c + Pt{half * 0.55, top - drop * 0.8},
-                          c + Pt{0, top - drop}, c + Pt{-half * 0.55, top - drop * 0.8}}),
+  int m = a.plain(at(smooth({c + Pt{-half, top}, c + Pt{0, top - w * 0.05}, c + Pt{half, top}, c + Pt{half * 0.55, top - drop * 0.8},
+                             c + Pt{0, top - drop}, c + Pt{-half * 0.55, top - drop * 0.8}})),
                   kMouth)
               .solid();
-  a.flat(ellipse(c + Pt{0, top - drop}, half * 0.55, drop * 0.45), kTongue).clip(m);
+  a.flat(at(ellipse(c + Pt{0, top - drop}, half * 0.55, drop * 0.45)), kTongue).clip(m);
 }
 
-void puzzledMouth(Art& a, Pt c, double w) {
+void puzzledMouth(Art& a, const Room& at, Pt c, double w) {
   Poly p;
   for (int i = 0; i <= 24; ++i) {
     double u = i / 24.0;
     p.push_back(c + Pt{-w / 2 + w * u, std::sin(u * 3 * kPi) * w * 0.07 - u * w * 0.06});
   }
-  a.line(p, 2.4, pal::ink, false);
+  a.line(at(p), at.w(2.4), pal::ink, false);
 }
 
 // ---- Guest 1 ----
 
 const Rgb kG1 = pal::lime;
 
-Poly guest1Head() {
-  return smooth(mirrorAbout({{187, 523}, {211, 518}, {226, 503}, {230, 484}, {237, 458}, {246, 430}, {247, 404}, {236, 387},
-                             {212, 379}, {187, 377.5}},
-                            187));
-}
-
-
 void guest1Face(Art& a, const Room& at) {
-  Poly head = guest1Head();
+  Poly head = smooth(mirrorAbout({{187, 523}, {211, 518}, {226, 503}, {230, 484}, {237, 458}, {246, 430}, {247, 404}, {236, 387},
+                                  {212, 379}, {187, 377.5}},
+                                 187));
   int h = a.shape(at(head), kG1).solid();
   a.plain(at(ellipse({185, 398}, 37, 24)), pal::cream).clip(h);
+  // The muzzle's fill covered the inside of the head's outline: draw it again.
   a.line(at(closedLine(head)), a.lw, pal::ink, false);
-  // A tuft on the crown.
-  for (int i = -1; i <= 1; ++i)
-    a.line({at({187 + i * 5.0, 516}), at({187 + i * 7.0, 521.5})}, 1.6, shadeOf(kG1), false);
+  for (int i = -1; i <= 1; ++i) a.line({at({187 + i * 5.0, 516}), at({187 + i * 7.0, 521.5})}, at.w(1.6), shadeOf(kG1), false);
 }
 
-void guest1Lips(Art& a, const Room& at, bool puzzled) {
-  const double open = puzzled ? 0 : a.frames > 1 ? a.t() : 0;
-  // The lips carry the chin: the jaw drops as the mouth opens.
-  // Only the chin's lower rim is inked: above it the jaw runs on into the muzzle.
+// The lips carry the chin: the jaw drops as the mouth opens.
+void guest1Lips(Art& a, const Room& at, const Expression& face) {
+  const double open = face.kind == Expression::Eating ? face.mouth : 0;
   const Pt jc{184, 381 - 1.5 * open};
   const double jr = 17 + 1.5 * open;
+  a.flat(at(ellipse(jc, 26, jr)), pal::cream).solid();
+  // Only the chin's lower rim is inked: above it the jaw runs on into the muzzle.
   Poly chin;
   for (int i = 0; i <= 24; ++i) {
     double ang = kPi * 1.06 + kPi * 0.88 * i / 24;
-    chin.push_back(at(jc + Pt{26 * std::cos(ang), jr * std::sin(ang)}));
+    chin.push_back(jc + Pt{26 * std::cos(ang), jr * std::sin(ang)});
   }
-  a.flat(at(ellipse(jc, 26, jr)), pal::cream).solid();
-  a.line(chin, a.lw, pal::ink, false);
-  Pt c = at({184, 384});
-  if (puzzled) {
-    puzzledMouth(a, c, 26);
-  } else if (a.frame <= 1) {
-    // Frame 1 is the happy face: a smile with a glimpse of tongue.
-    guestMouth(a, c, 30, 0.22, 8);
-  } else {
-    guestMouth(a, c, 30, open, 12);
-  }
+  a.line(at(chin), a.lw, pal::ink, false);
+  const Pt c{184, 384};
+  if (face.kind == Expression::Puzzled)
+    puzzledMouth(a, at, c, 26);
+  else if (face.mouth <= 0)
+    guestMouth(a, at, c, 30, 0.22, 8);  // the happy face: a smile with a glimpse of tongue
+  else
+    guestMouth(a, at, c, 30, face.mouth, 12);
 }
 
 void guest1Shirt1(Art& a, const Room& at) {
@@ -732,7 +729,7 @@ void guest1Shirt1(Art& a, const Room& at) {
     a.flat(at(rect(120, y, 250, y + 9)), pal::orange).clip(s);
   }
   a.plain(at(smooth({{170, 337}, {186, 322}, {202, 337}, {186, 332}})), kG1);
-  a.line(at(smoothOpen({{168, 336}, {186, 320}, {204, 336}})), 3.5, pal::orange);
+  a.line(at(smoothOpen({{168, 336}, {186, 320}, {204, 336}})), at.w(3.5), pal::orange);
 }
 
 void guest1Shirt2(Art& a, const Room& at) {
@@ -741,14 +738,28 @@ void guest1Shirt2(Art& a, const Room& at) {
                         7);
   int j = a.shape(at(jumper), pal::sky).solid();
   a.flat(at(rect(120, 193, 250, 206)), pal::blue).clip(j);
-  for (int i = 0; i < 9; ++i) a.line({at({138 + i * 11.0, 194}), at({138 + i * 11.0, 205})}, 1.5, pal::navy, false).clip(j);
+  for (int i = 0; i < 9; ++i) a.line({at({138 + i * 11.0, 194}), at({138 + i * 11.0, 205})}, at.w(1.5), pal::navy, false).clip(j);
   // A ribbed round collar.
   a.plain(at(smooth({{150, 319}, {182, 306}, {216, 319}, {182, 314}})), pal::blue);
   a.shape(at(star({182, 262}, 24, 0.48, 5)), pal::yellow);
 }
 
-void drawGuest1(Art& a, const std::string& part, const Room& at) {
-  const Rgb dark = shadeOf(kG1);
+void guest1Horn(Art& a, const Room& at, double x, double lean) {
+  // Curved a little outwards, ringed.
+  Poly path = smoothOpen({{x, 502}, {x + lean * 0.2, 520}, {x + lean, 536}});
+  int h = a.shape(at(ribbon(path, 15, 3)), pal::butter).solid();
+  for (int i = 0; i < 2; ++i) {
+    double y = 515 + i * 8;
+    a.line({at({x - 9 + lean * (0.1 + 0.3 * i), y - 1}), at({x + 9 + lean * (0.1 + 0.3 * i), y + 1})}, at.w(1.6), pal::sand, false).clip(h);
+  }
+}
+
+void guest1Ear(Art& a, const Room& at, Pt c, double side) {
+  a.shape(at(ellipse(c, 12, 16)), kG1).solid();
+  a.plain(at(ellipse(c + Pt{side * 1.5, 0}, 6, 10)), pal::rose);
+}
+
+void drawGuest1(Art& a, const std::string& part, const Room& at, const Expression& face) {
   if (part == "leg-left") {
     guestLeg(a, at, 143, kG1, pal::red);
   } else if (part == "leg-right") {
@@ -766,47 +777,43 @@ void drawGuest1(Art& a, const std::string& part, const Room& at) {
     guest1Shirt1(a, at);
   } else if (part == "shirt2") {
     guest1Shirt2(a, at);
-  } else if (part == "horn-left" || part == "horn-right") {
-    double x = part == "horn-left" ? 159 : 216, lean = part == "horn-left" ? -6 : 6;
-    int h = a.shape(at(teardrop({x + lean, 538.5}, {x, 509}, 8)), pal::butter).solid();
-    for (int i = 0; i < 2; ++i) a.line({at({x - 8, 516.0 + i * 7}), at({x + 8, 518.0 + i * 7})}, 1.6, pal::sand, false).clip(h);
-  } else if (part == "ear-left" || part == "ear-right") {
-    Pt c = part == "ear-left" ? Pt{139, 480} : Pt{239, 483};
-    a.shape(at(ellipse(c, 12, 16)), kG1).solid();
-    a.plain(at(ellipse(c + Pt{part == "ear-left" ? -1.5 : 1.5, 0}, 6, 10)), pal::rose);
+  } else if (part == "horn-left") {
+    guest1Horn(a, at, 159, -6);
+  } else if (part == "horn-right") {
+    guest1Horn(a, at, 216, 6);
+  } else if (part == "ear-left") {
+    guest1Ear(a, at, {139, 480}, -1);
+  } else if (part == "ear-right") {
+    guest1Ear(a, at, {239, 483}, 1);
   } else if (part == "face") {
     guest1Face(a, at);
   } else if (part == "white-left" || part == "white-right") {
     guestEyeWhite(a, at, part == "white-left" ? Pt{167, 474} : Pt{206, 474});
   } else if (part == "pupil-left" || part == "pupil-right") {
-    guestPupil(a);
+    guestPupil(a, at, part == "pupil-left" ? Pt{167, 474} : Pt{206, 474}, 5.4);
   } else if (part == "lid-left" || part == "lid-right") {
-    guestLid(a, at, part == "lid-left" ? Pt{167, 474} : Pt{206, 474}, part == "lid-left" ? -1 : 1, kG1, false);
+    bool left = part == "lid-left";
+    guestLid(a, at, left ? Pt{167, 474} : Pt{206, 474}, left ? -1 : 1, kG1, false, face.lids);
   } else if (part == "nose") {
     a.shape(at(ellipse({185, 404}, 12, 9)), pal::pink).solid();
-    glint(a, at({180, 407}), 3);
+    glint(a, at({180, 407}), at.w(3));
   } else if (part == "lips" || part == "puzzled") {
-    guest1Lips(a, at, part == "puzzled");
+    guest1Lips(a, at, face);
   } else if (part == "cheek-left" || part == "cheek-right") {
     a.flat(at(ellipse({part == "cheek-left" ? 152.0 : 216.0, 412}, 10, 6.5)), pal::blush).alpha(0.75).solid();
   } else {
     a.error = "creatures.guest: guest 1 has no part '" + part + "'";
   }
-  (void)dark;
 }
 
 // ---- Guest 2 ----
 
 const Rgb kG2 = pal::rose;
 
-Poly guest2Head() {
-  return smooth(mirrorAbout({{187, 508}, {197, 515}, {209, 520.5}, {221, 516}, {226, 505}, {228, 490}, {232, 472}, {244, 455},
-                             {249.5, 430}, {248, 402}, {236, 386}, {212, 378.5}, {187, 377.5}},
-                            187));
-}
-
 void guest2Face(Art& a, const Room& at) {
-  Poly head = guest2Head();
+  Poly head = smooth(mirrorAbout({{187, 508}, {197, 515}, {209, 520.5}, {221, 516}, {226, 505}, {228, 490}, {232, 472}, {244, 455},
+                                  {249.5, 430}, {248, 402}, {236, 386}, {212, 378.5}, {187, 377.5}},
+                                 187));
   int h = a.shape(at(head), kG2).solid();
   a.plain(at(ellipse({187, 415}, 62, 41)), mix(kG2, pal::white, 0.35)).clip(h);
   a.line(at(closedLine(head)), a.lw, pal::ink, false);
@@ -814,29 +821,29 @@ void guest2Face(Art& a, const Room& at) {
   a.flat(at(ellipse({235, 424}, 9, 6)), pal::blush).alpha(0.7);
 }
 
-void guest2Lips(Art& a, const Room& at, int kind) {
-  // kind 0 the resting smile, 1 the eating frames, 2 puzzled
-  Pt c = at({185, 411});
-  if (kind == 2) {
-    puzzledMouth(a, c, 30);
+void guest2Lips(Art& a, const Room& at, const Expression& face) {
+  const Pt c{185, 411};
+  if (face.kind == Expression::Puzzled) {
+    puzzledMouth(a, at, c, 30);
     return;
   }
-  if (kind == 0) {
-    a.line(smoothOpen({c + Pt{-16, 3}, c + Pt{0, -4}, c + Pt{16, 3}}), 2.4, pal::ink, false);
-    for (int side = -1; side <= 1; side += 2) a.line({c + Pt{side * 16.0, 3}, c + Pt{side * 19.0, 5}}, 2, pal::ink, false);
+  if (face.kind == Expression::Resting) {
+    a.line(at(smoothOpen({c + Pt{-16, 3}, c + Pt{0, -4}, c + Pt{16, 3}})), at.w(2.4), pal::ink, false);
+    for (int side = -1; side <= 1; side += 2) a.line({at(c + Pt{side * 16.0, 3}), at(c + Pt{side * 19.0, 5})}, at.w(2), pal::ink, false);
     return;
   }
-  const double open = a.frames > 1 ? a.t() : 0;
+  const double open = face.mouth;
   double w = 46 - 6 * open, top = 5 + 2.5 * open, drop = 10 + 6 * open;
-  int m = a.plain(smooth({c + Pt{-w / 2, top}, c + Pt{0, top - 2}, c + Pt{w / 2, top}, c + Pt{w * 0.3, top - drop * 0.85},
-                          c + Pt{0, top - drop}, c + Pt{-w * 0.3, top - drop * 0.85}}),
+  int m = a.plain(at(smooth({c + Pt{-w / 2, top}, c + Pt{0, top - 2}, c + Pt{w / 2, top}, c + Pt{w * 0.3, top - drop * 0.85},
+                             c + Pt{0, top - drop}, c + Pt{-w * 0.3, top - drop * 0.85}})),
                   kMouth)
               .solid();
-  a.flat(ellipse(c + Pt{0, top - drop}, w * 0.26, drop * 0.45), kTongue).clip(m);
+  a.flat(at(ellipse(c + Pt{0, top - drop}, w * 0.26, drop * 0.45)), kTongue).clip(m);
   // The hippo's two little teeth.
-  for (int side = -1; side <= 1; side += 2)
-    a.plain(rrect(c.x + side * w * 0.22 - 3, c.y + top - drop * 0.82, c.x + side * w * 0.22 + 3, c.y + top - drop * 0.82 + 6, 1.5), pal::white)
-        .clip(m);
+  for (int side = -1; side <= 1; side += 2) {
+    double x = c.x + side * w * 0.22, y = c.y + top - drop * 0.82;
+    a.plain(at(rrect(x - 3, y, x + 3, y + 6, 1.5)), pal::white).clip(m);
+  }
 }
 
 void guest2Blouse(Art& a, const Room& at) {
@@ -851,8 +858,8 @@ void guest2Blouse(Art& a, const Room& at) {
   a.flat(at(rect(100, 236, 240, 246)), pal::lilac).clip(b);
 }
 
+// Puffed sleeves round the upper arms, gathered into a cuff above the paw.
 void guest2Sleeve(Art& a, const Room& at, bool left) {
-  // Puffed sleeves round the upper arms, gathered into a cuff above the paw.
   Poly s = left ? smooth({{115, 331}, {94, 332}, {74, 322}, {66, 304}, {76, 290}, {98, 284}, {116, 290}})
                 : smooth({{239, 327}, {260, 328}, {280, 318}, {289, 300}, {280, 284}, {258, 277}, {239, 283}});
   int p = a.shape(at(s), pal::purple).solid();
@@ -865,7 +872,19 @@ void guest2Sleeve(Art& a, const Room& at, bool left) {
   a.plain(at(cuff), pal::lilac);
 }
 
-void drawGuest2(Art& a, const std::string& part, const Room& at) {
+void guest2Ear(Art& a, const Room& at, double side) {
+  Pt c{187 + side * 50, 501};
+  a.shape(at(ellipse(c, 9.5, 14.5, -side * 0.45)), kG2).solid();
+  a.plain(at(ellipse(c + Pt{side * 1, 1}, 4.5, 8.5, -side * 0.45)), pal::pink);
+}
+
+void guest2Brow(Art& a, const Room& at, Pt c, double side) {
+  // Arched, the inner ends a little raised: a friendly face.
+  Pt inner = c + Pt{-side * 9.5, -0.2}, outer = c + Pt{side * 9.5, -1.8};
+  a.line(at(smoothOpen({outer, c + Pt{side * 1.5, 1.6}, inner})), at.w(2.6), pal::bark);
+}
+
+void drawGuest2(Art& a, const std::string& part, const Room& at, const Expression& face) {
   if (part == "leg-left") {
     guestLeg(a, at, 143, kG2, pal::purple);
   } else if (part == "leg-right") {
@@ -884,59 +903,85 @@ void drawGuest2(Art& a, const std::string& part, const Room& at) {
   } else if (part == "sleeve-left" || part == "sleeve-right") {
     guest2Sleeve(a, at, part == "sleeve-left");
   } else if (part == "ear-left" || part == "ear-right") {
-    double side = part == "ear-left" ? -1 : 1;
-    Pt c{187 + side * 50, 501};
-    a.shape(at(ellipse(c, 9.5, 14.5, -side * 0.45)), kG2).solid();
-    a.plain(at(ellipse(c + Pt{side * 1, 1}, 4.5, 8.5, -side * 0.45)), pal::pink);
+    guest2Ear(a, at, part == "ear-left" ? -1 : 1);
   } else if (part == "face") {
     guest2Face(a, at);
   } else if (part == "white-left" || part == "white-right") {
     guestEyeWhite(a, at, part == "white-left" ? Pt{164, 504} : Pt{209, 504});
   } else if (part == "pupil-left" || part == "pupil-right") {
-    guestPupil(a);
+    guestPupil(a, at, part == "pupil-left" ? Pt{165, 501} : Pt{207, 501}, 5.4);
   } else if (part == "lid-left" || part == "lid-right") {
-    guestLid(a, at, part == "lid-left" ? Pt{164, 504} : Pt{209, 504}, part == "lid-left" ? -1 : 1, kG2, true);
-  } else if (part == "brow-left" || part == "brow-right") {
-    double side = part == "brow-left" ? -1 : 1;
-    // Arched, the inner ends a little raised: a friendly face.
-    Pt inner{-side * 9.5, -0.2}, outer{side * 9.5, -1.8};
-    a.line(smoothOpen({outer, {side * 1.5, 1.6}, inner}), 2.6, pal::bark);
+    bool left = part == "lid-left";
+    guestLid(a, at, left ? Pt{164, 504} : Pt{209, 504}, left ? -1 : 1, kG2, true, face.lids);
+  } else if (part == "brow-left") {
+    guest2Brow(a, at, {156, 522}, -1);
+  } else if (part == "brow-right") {
+    guest2Brow(a, at, {213, 522}, 1);
   } else if (part == "nose") {
-    for (int side = -1; side <= 1; side += 2) a.plain(at(ellipse({185 + side * 6.5, 450}, 3.6, 5.2, side * 0.25)), mix(pal::pink, pal::ink, 0.35)).solid();
-  } else if (part == "lips") {
-    guest2Lips(a, at, 1);
-  } else if (part == "rest") {
-    guest2Lips(a, at, 0);
-  } else if (part == "puzzled") {
-    guest2Lips(a, at, 2);
+    for (int side = -1; side <= 1; side += 2)
+      a.plain(at(ellipse({185 + side * 6.5, 450}, 3.6, 5.2, side * 0.25)), mix(pal::pink, pal::ink, 0.35)).solid();
+  } else if (part == "lips" || part == "rest" || part == "puzzled") {
+    guest2Lips(a, at, face);
   } else {
     a.error = "creatures.guest: guest 2 has no part '" + part + "'";
   }
 }
 
-// draw=creatures.guest:G-PART, e.g. creatures.guest:1-face.
+const GuestPart* findPart(int guest, const std::string& part) {
+  const GuestPart* begin = guest == 1 ? std::begin(kGuest1) : std::begin(kGuest2);
+  const GuestPart* end = guest == 1 ? std::end(kGuest1) : std::end(kGuest2);
+  for (const GuestPart* p = begin; p != end; ++p)
+    if (part == p->name) return p;
+  return nullptr;
+}
+
+void drawGuestPart(Art& a, int guest, const std::string& part, const Room& at, const Expression& face) {
+  if (guest == 1)
+    drawGuest1(a, part, at, face);
+  else
+    drawGuest2(a, part, at, face);
+}
+
+// draw=creatures.guest:G-PART, e.g. creatures.guest:1-face. The lids' frames blink (1 open,
+// the last shut), the lips' frames open the mouth (1 the happy face, the last wide open).
 void drawGuest(Art& a) {
   const size_t dash = a.arg.find('-');
   const std::string who = a.arg.substr(0, dash), part = dash == std::string::npos ? "" : a.arg.substr(dash + 1);
-  const GuestPart* table = who == "1" ? kGuest1 : who == "2" ? kGuest2 : nullptr;
-  const size_t n = who == "1" ? std::size(kGuest1) : std::size(kGuest2);
-  if (!table) {
-    a.error = "creatures.guest: unknown guest '" + a.arg + "'";
+  const int guest = who == "1" ? 1 : who == "2" ? 2 : 0;
+  const GuestPart* p = guest ? findPart(guest, part) : nullptr;
+  if (!p) {
+    a.error = "creatures.guest: unknown part '" + a.arg + "'";
     return;
   }
-  for (size_t i = 0; i < n; ++i)
-    if (part == table[i].name) {
-      Room at{a, table[i].centre};
-      if (who == "1")
-        drawGuest1(a, part, at);
-      else
-        drawGuest2(a, part, at);
-      return;
-    }
-  a.error = "creatures.guest: unknown part '" + a.arg + "'";
+  Expression face;
+  if (part.compare(0, 3, "lid") == 0) face.lids = a.t();
+  if (part == "lips") face.mouth = a.t();
+  if (part == "rest") face.kind = Expression::Resting;
+  if (part == "puzzled") face.kind = Expression::Puzzled;
+  drawGuestPart(a, guest, part, Room{p->centre}, face);
 }
 
 }  // namespace
+
+// A guest's portrait for the wall frames: the guest seen down to the chest, the head `size` tall,
+// centred at c; shirt 1 or 2 for guest 1.
+void guestPortrait(Art& a, int guest, int shirt, Pt c, double size) {
+  guest = guest == 2 ? 2 : 1;
+  // The head runs from y 377 to 523 in the room; the centre lies below it, so the shirt shows.
+  Room at{{187, 415}, c, size / 146.0};
+  const Expression face;
+  const char* g1[] = {"arm-left", "arm-right", "body", shirt == 2 ? "shirt2" : "shirt1", "horn-left", "horn-right",
+                      "ear-left", "ear-right", "face", "white-left", "white-right", "pupil-left", "pupil-right",
+                      "lid-left", "lid-right", "nose", "lips", "cheek-left", "cheek-right"};
+  const char* g2[] = {"arm-left", "arm-right", "body", "shirt", "sleeve-left", "sleeve-right", "ear-left", "ear-right",
+                      "face", "white-left", "white-right", "pupil-left", "pupil-right", "lid-left", "lid-right",
+                      "brow-left", "brow-right", "lips", "nose"};
+  if (guest == 1)
+    for (const char* part : g1) drawGuestPart(a, 1, part, at, face);
+  else
+    for (const char* part : g2) drawGuestPart(a, 2, part, at, face);
+}
+
 
 void registerCreaturesArt(Registry& r) {
   r.add("creatures.bug", drawBug);
