@@ -59,12 +59,12 @@ void ladybird(Art& a, int frame) {
 
 void shieldBug(Art& a, int frame) {
   const Pt roots[3] = {{-20, 6}, {-24, -5}, {-18, -16}};
-  // Purple, so it shows on green leaves.
-  const Rgb dark = shadeOf(pal::purple);
+  // Pink, so it shows on green leaves and stands apart from the purple compost bug.
+  const Rgb dark = shadeOf(shadeOf(pal::pink));
   sixLegs(a, roots, 11, 2.5, frame, dark);
   antennae(a, {5, 22}, {20, 28}, 1.8, dark, 0);
-  int body = a.shape(rounded({{-29, 12}, {29, 12}, {27, -6}, {0, -29}, {-27, -6}}, 7), pal::purple).solid();
-  a.plain(rounded({{-15, 12}, {15, 12}, {0, -14}}, 4), pal::lilac).clip(body);
+  int body = a.shape(rounded({{-29, 12}, {29, 12}, {27, -6}, {0, -29}, {-27, -6}}, 7), pal::pink).solid();
+  a.plain(rounded({{-15, 12}, {15, 12}, {0, -14}}, 4), pal::rose).clip(body);
   a.flat(circle({-18, -6}, 2.8), pal::yellow).clip(body);
   a.flat(circle({18, -6}, 2.8), pal::yellow).clip(body);
   a.shape(rounded({{-13, 9}, {13, 9}, {12, 20}, {0, 25}, {-12, 20}}, 5), dark).solid();
@@ -120,15 +120,15 @@ void woodlouse(Art& a, int frame) {
       Pt r{side * 24.0, y};
       a.line({r, r + Pt{side * 8.0, up ? 3.0 : -2.0}}, 2.2, pal::charcoal);
     }
-  // A grey woodlouse, the compost's own bug.
+  // The compost's own bug, a woodlouse, purple as on the level's card.
   antennae(a, {5, 22}, {17, 27}, 1.8, pal::charcoal, 2.2);
-  int body = a.shape(ellipse({0, -5}, 29, 22), pal::iron).solid();
+  int body = a.shape(ellipse({0, -5}, 29, 22), pal::purple).solid();
   for (int i = 0; i < 4; ++i) {
     double y = 4 - i * 8.5;
-    a.line(arc({0, y + 16}, 30, 17, kPi * 1.18, kPi * 1.82), 2.2, pal::steel, false).clip(body);
+    a.line(arc({0, y + 16}, 30, 17, kPi * 1.18, kPi * 1.82), 2.2, pal::lilac, false).clip(body);
   }
-  a.shape(ellipse({0, 14}, 15, 11), pal::iron).solid();
-  eyes(a, {0, 17}, 4.6, 11, {0.2, -0.2}, 1, pal::iron);
+  a.shape(ellipse({0, 14}, 15, 11), pal::purple).solid();
+  eyes(a, {0, 17}, 4.6, 11, {0.2, -0.2}, 1, pal::purple);
   smile(a, {0, 10}, 9, 2.5);
 }
 
@@ -160,9 +160,9 @@ void drawBee(Art& a) {
   const Rgb stripe = pal::charcoal;
   // Wings behind the body on the far side, in front on the near side.
   auto wing = [&](Pt root, double len, double tilt) {
-    a.shape(ellipse(polar(root, len * 0.5, tilt), len * 0.52, len * 0.3, tilt), mix(pal::white, pal::sky, 0.35)).alpha(0.92);
+    a.shape(ellipse(polar(root, len * 0.5, tilt), len * 0.56, len * 0.34, tilt), mix(pal::white, pal::sky, 0.35)).alpha(0.92);
   };
-  wing({-2, 12}, 30, up ? 1.85 : 2.6);
+  wing({-1, 12}, 18, up ? 1.95 : 2.75);
   a.line({{-36, -4}, {-30, -3}}, 3, stripe);  // the sting
   for (int i = 0; i < 3; ++i) {
     double x = -12 + i * 9;
@@ -181,7 +181,7 @@ void drawBee(Art& a) {
   eye(a, head + Pt{4, 3}, 5, {0.6, 0});
   smile(a, head + Pt{5, -6}, 8, 2.2);
   a.flat(ellipse(head + Pt{-3, -5}, 3.5, 2.5), pal::blush).alpha(0.6);
-  wing({-4, 13}, 34, up ? 1.55 : 2.35);
+  wing({-5, 12}, 19, up ? 2.15 : 2.85);
 }
 
 // ---- The splat of a tapped insect (tinted by the level: drawn white) ----
