@@ -368,11 +368,14 @@ void drawCocoonForming(Art& a) {
   for (const Pt& e : eyesAt) eye(a, e, a.A * 0.12, {0, -0.3}, 0.6, pal::leaf);
   // Silk over the lower body, more of it on the later frames.
   int wrap = a.shape(T(cocoonShape(a.A * 0.92, a.B, 0, top - a.B * 0.5)), silk()).alpha(0.78);
-  (void)wrap;
   for (int i = 0; i < 7; ++i) {
     double y = top - a.B * (0.35 + i * 0.22) + (a.frame - 1) * 3;
-    a.line(T(smoothOpen({{-a.A * 0.75, y - 6}, {0, y + 4}, {a.A * 0.75, y - 8}})), 1.8, pal::white, false);
+    a.line(T(smoothOpen({{-a.A * 0.75, y - 6}, {0, y + 4}, {a.A * 0.75, y - 8}})), 1.8, pal::white, false).clip(wrap);
   }
+  // The first strands reach up round the body.
+  for (int side = -1; side <= 1; side += 2)
+    a.line(T(smoothOpen({{side * a.A * 0.5, top - a.B * 0.55}, {side * a.A * 0.2, top - a.B * 0.3}, {-side * a.A * 0.3, top - a.B * 0.22}})), 1.5,
+           pal::white, false);
 }
 
 // Wings open on the first frame and beat closed over the next two (seen from the front, they
