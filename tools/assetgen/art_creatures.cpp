@@ -75,10 +75,8 @@ void snail(Art& a, int frame) {
   // The foot stretches and the stalks lean on the second frame: a snail gliding.
   double stretch = frame ? 3 : 0;
   Rgb skinTone = pal::butter;
-  int foot = a.shape(rounded({{-33, -27}, {24 + stretch, -27}, {30 + stretch, -18}, {26 + stretch, 4}, {12, 6}, {-24, -14}}, 8),
-                     skinTone)
-                 .solid();
-  (void)foot;
+  a.shape(rounded({{-33, -27}, {24 + stretch, -27}, {30 + stretch, -18}, {26 + stretch, 4}, {12, 6}, {-24, -14}}, 8), skinTone)
+      .solid();
   Pt head{20 + stretch, 0};
   for (int side = -1; side <= 1; side += 2) {
     Pt tip = head + Pt{side * 7.0 + (frame ? 4 : -1), side > 0 ? 20.0 : 22.0};
