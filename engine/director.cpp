@@ -8,6 +8,7 @@
 #include "engine/notification.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
+#include "engine/texture.h"
 #include "engine/transition.h"
 
 namespace engine {
@@ -67,6 +68,14 @@ void Director::recordSceneEvent(Scene* scene) {
   if (Layer* layer = scene->firstLayer()) events::record(events::Kind::Scene, layer->className());
 }
 
+void Director::noteRequest(Scene* scene) {
+  requestFrame_ = frame_;
+  Scene* target = scene;
+  if (auto* t = dynamic_cast<TransitionScene*>(scene)) target = t->getInScene();
+  Layer* layer = target ? target->firstLayer() : nullptr;
+  requestClass_ = layer ? layer->className() : std::string();
+}
+
 void Director::runWithScene(Scene* scene) {
   if (!scene) {
     logTag(LogPriority::Warn, "engine", "runWithScene: null scene ignored");
@@ -76,6 +85,7 @@ void Director::runWithScene(Scene* scene) {
     replaceScene(scene);
     return;
   }
+  noteRequest(scene);
   scene->retain();
   if (auto* t = dynamic_cast<TransitionScene*>(scene)) {
     running_ = t;
@@ -98,6 +108,7 @@ void Director::replaceScene(Scene* scene) {
     logTag(LogPriority::Warn, "engine", "replaceScene during a transition ignored");
     return;
   }
+  noteRequest(scene);
   scene->retain();
   if (pending_) pending_->release();
   pending_ = scene;
@@ -124,6 +135,7 @@ void Director::applyPendingScene() {
       t->onExit();
       t->cleanup();
       t->release();
+      sceneEnded_ = true;
       dispatcher_.setDispatchEvents(true);
       if (in) {
         in->onEnterTransitionDidFinish();
@@ -150,7 +162,10 @@ void Director::applyPendingScene() {
   running_ = next;
   next->onEnter();
   next->onEnterTransitionDidFinish();
-  if (old) old->release();
+  if (old) {
+    old->release();
+    sceneEnded_ = true;
+  }
   recordSceneEvent(next);
 }
 
@@ -159,6 +174,7 @@ void Director::mainLoop(float dt) {
   if (!(dt >= 0.0f)) dt = 0.0f;
   if (dt > maxDelta_) dt = static_cast<float>(animationInterval_);
   inFrame_ = true;
+  inUpdate_ = true;
   ++frame_;
   time_ += dt;
   dt_ = dt;
@@ -172,8 +188,17 @@ void Director::mainLoop(float dt) {
   scheduler_.runTimers(dt);
   if (auto* t = dynamic_cast<TransitionScene*>(running_)) t->advance(dt);
   applyPendingScene();
+  inUpdate_ = false;
+  // Pictures a set-up asked for were decoded on workers meanwhile: all are on the GPU before
+  // anything draws (the host draws after the frame when the director does not).
+  TextureCache::get().finishLoads();
   if (drawEnabled_) drawScene();
   AutoreleasePool::drain();
+  if (sceneEnded_) {
+    // The old scene and whatever it made are gone now: the pictures only they showed go too.
+    sceneEnded_ = false;
+    TextureCache::get().removeUnusedTextures();
+  }
   dt_ = 0.0f;
   inFrame_ = false;
 }
@@ -221,6 +246,9 @@ void Director::reset() {
   AutoreleasePool::drain();
   scheduler_.clear();
   frame_ = 0;
+  requestFrame_ = 0;
+  requestClass_.clear();
+  sceneEnded_ = false;
   time_ = 0.0;
   dt_ = 0.0f;
   maxDelta_ = 0.2f;

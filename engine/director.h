@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -19,8 +20,10 @@ class TransitionScene;
 //   1. events::setClock(frame, time); the touch ends owed to layers whose touches came back
 //      on are delivered, then queued input is dispatched;
 //   2. actions step; 3. per-frame updates; 4. timers and one-shots;
-//   5. a pending scene change is applied; 6. the scene is drawn (if drawing is on and a GL
-//   view is attached); 7. the autorelease pool drains.
+//   5. a pending scene change is applied; the pictures still being decoded are finished;
+//   6. the scene is drawn (if drawing is on and a GL view is attached); 7. the autorelease pool
+//   drains; 8. when a scene ended in this frame, the cached textures nothing holds any more are
+//   dropped.
 // All calls belong to the frame-loop thread (only the input queue takes other threads).
 class Director {
  public:
@@ -79,6 +82,17 @@ class Director {
   // "event_come_to_foreground" is posted.
   void handleContextRecreated();
 
+  // The last scene asked for (runWithScene / replaceScene, a transition counting as the scene
+  // it leads to): the frame that asked and the class of its first layer ("" without one).
+  // Scenes are built where they are asked for, so that frame is the one that set the scene up
+  // (--stats names it).
+  uint64_t lastSceneRequestFrame() const { return requestFrame_; }
+  const std::string& lastSceneRequestClass() const { return requestClass_; }
+
+  // True while a frame runs its steps 1 to 5 (input to scene change), where pictures may load
+  // ahead on workers.
+  bool isInFrameUpdate() const { return inUpdate_; }
+
   // Frames run so far and the time they added up to.
   uint64_t getFrameCount() const { return frame_; }
   double getTotalTime() const { return time_; }
@@ -100,6 +114,7 @@ class Director {
   void setRunning(Scene* scene);
   void drawScene();
   void recordSceneEvent(Scene* scene);
+  void noteRequest(Scene* scene);
 
   Size designSize_{1024.0f, 768.0f};
   Size frameSize_{1024.0f, 768.0f};
@@ -110,6 +125,8 @@ class Director {
   InputDispatcher dispatcher_;
   InputQueue input_;
   uint64_t frame_ = 0;
+  uint64_t requestFrame_ = 0;
+  std::string requestClass_;
   double time_ = 0.0;
   float dt_ = 0.0f;
   float maxDelta_ = 0.2f;
@@ -118,6 +135,8 @@ class Director {
   bool drawEnabled_ = true;
   bool depthTest_ = false;
   bool inFrame_ = false;
+  bool inUpdate_ = false;
+  bool sceneEnded_ = false;  // this frame ended a scene: unused textures go after the drain
 
   friend class TransitionScene;
 };

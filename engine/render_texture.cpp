@@ -7,6 +7,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "engine/texture.h"
 
 namespace engine {
 
@@ -84,6 +85,8 @@ void RenderTexture::begin() {
         logTag(LogPriority::Warn, "rendertexture", "begin while already drawing into it");
         return;
     }
+    // A picture loaded earlier in this frame may still be decoding: it must be there to be drawn.
+    TextureCache::get().finishLoads();
     if (!ensureFramebuffer()) return;
     drawing_ = true;
     Renderer::get().pushTarget(framebuffer_, width_, height_);

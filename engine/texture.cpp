@@ -1,12 +1,22 @@
 #include "engine/texture.h"
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
-#include <SDL_image.h>
+#include <malloc.h>
+#include <png.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <sys/stat.h>
+
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
+#include "engine/director.h"
 #include "engine/events.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -56,6 +66,23 @@ void logMissingOnce(std::map<std::string, bool>& logged, const std::string& name
     events::record(events::Kind::Missing, name);
 }
 
+// Rounded c*a/255 without a division (exact for every c and a): 255 keeps every value, 0
+// clears it. Opaque and clear pixels, most of a picture, take the short way.
+void premultiplyPixels(uint8_t* p, size_t count) {
+    for (size_t i = 0; i < count; ++i, p += 4) {
+        const unsigned a = p[3];
+        if (a == 255) continue;
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
+        const unsigned r = p[0] * a + 128, g = p[1] * a + 128, b = p[2] * a + 128;
+        p[0] = static_cast<uint8_t>((r + (r >> 8)) >> 8);
+        p[1] = static_cast<uint8_t>((g + (g >> 8)) >> 8);
+        p[2] = static_cast<uint8_t>((b + (b >> 8)) >> 8);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -79,54 +106,150 @@ bool Image::initWithRGBA(int width, int height, const uint8_t* pixels, bool prem
     return true;
 }
 
-bool Image::initWithFile(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!FileUtils::get().readFile(path, bytes)) {
-        initWithSize(0, 0);
-        logTag(LogPriority::Warn, "textures", "cannot read picture file \"%s\"", path.c_str());
+// Bytes in memory, or a file read as the decoder goes (no copy of the whole file).
+struct PNGSource {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t at = 0;
+    std::FILE* file = nullptr;
+};
+
+namespace {
+
+// libpng reports errors by longjmp: everything the decoder owns lives outside the jumping frame.
+
+void readSource(png_structp png, png_bytep out, png_size_t length) {
+    auto* src = static_cast<PNGSource*>(png_get_io_ptr(png));
+    if (src->file) {
+        if (std::fread(out, 1, length, src->file) != length) png_error(png, "truncated");
+        return;
+    }
+    if (length > src->size - src->at) png_error(png, "truncated");
+    std::memcpy(out, src->data + src->at, length);
+    src->at += length;
+}
+
+[[noreturn]] void onPNGError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onPNGWarning(png_structp, png_const_charp) {}
+
+// Reads the header and sets up 8-bit RGBA output. False for a file that is not a PNG or whose
+// size is outside the limits. Called inside the setjmp frame of decodePNG.
+bool readHeader(png_structp png, png_infop info, int& width, int& height) {
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+    if (w < 1 || h < 1 || w > static_cast<png_uint_32>(kMaxSide) || h > static_cast<png_uint_32>(kMaxSide)) {
         return false;
     }
-    if (!initWithPNGData(bytes.data(), bytes.size())) {
-        logTag(LogPriority::Warn, "textures", "\"%s\" is not a readable PNG", path.c_str());
-        return false;
+    // Straight 8-bit RGBA from every kind, as the art tools write them: palettes and colour keys
+    // give their alpha, grey becomes RGB, 16 bits keep their high byte.
+    if (depth == 16) png_set_strip_16(png);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     }
+    if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
+}
+
+// Decodes into `rows` (one pointer per row, made by `prepare` once the size is known). False for
+// anything libpng refuses, a truncated file included.
+template <class Prepare>
+bool decodePNG(PNGSource& src, std::vector<png_bytep>& rows, bool premultiply, Prepare prepare) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPNGError, onPNGWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    volatile bool ok = false;
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_set_read_fn(png, &src, readSource);
+        int width = 0, height = 0;
+        if (readHeader(png, info, width, height) && prepare(width, height)) {
+            if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+                png_read_image(png, rows.data());
+                if (premultiply)
+                    for (png_bytep row : rows) premultiplyPixels(row, static_cast<size_t>(width));
+            } else {
+                // Row by row: each is premultiplied while it is still in the cache.
+                for (png_bytep row : rows) {
+                    png_read_row(png, row, nullptr);
+                    if (premultiply) premultiplyPixels(row, static_cast<size_t>(width));
+                }
+            }
+            ok = true;
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok;
+}
+
+}  // namespace
+
+bool Image::initWithFile(const std::string& path, bool premultiply) {
+    if (decodeFile(path, premultiply)) return true;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        logTag(LogPriority::Warn, "textures", "cannot read picture file \"%s\"", path.c_str());
+    } else {
+        logTag(LogPriority::Warn, "textures", "\"%s\" is not a readable PNG", path.c_str());
+    }
+    return false;
+}
+
+bool Image::decodeFile(const std::string& path, bool premultiply) {
+    initWithSize(0, 0);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    struct stat st;
+    uint8_t signature[8];
+    const bool isPNG = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) &&
+                       std::fread(signature, 1, 8, file) == 8 && png_sig_cmp(signature, 0, 8) == 0;
+    PNGSource src;
+    src.file = file;
+    const bool ok = isPNG && std::fseek(file, 0, SEEK_SET) == 0 && decodeInto(src, premultiply);
+    std::fclose(file);
+    return ok;
 }
 
 bool Image::initWithPNGData(const uint8_t* data, size_t size) {
     initWithSize(0, 0);
-    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!rw) return false;
-    SDL_Surface* loaded = IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : nullptr;
-    SDL_RWclose(rw);
-    if (!loaded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    bool ok = initWithSize(rgba->w, rgba->h);
-    if (ok) {
-        SDL_LockSurface(rgba);
-        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels);
-        const size_t row = static_cast<size_t>(width_) * 4;
-        for (int y = 0; y < height_; ++y) {
-            std::memcpy(&pixels_[y * row], src + static_cast<size_t>(y) * rgba->pitch, row);
-        }
-        SDL_UnlockSurface(rgba);
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+    PNGSource src;
+    src.data = data;
+    src.size = size;
+    return decodeInto(src, false);
+}
+
+bool Image::decodeInto(PNGSource& src, bool premultiply) {
+    std::vector<png_bytep> rows;
+    const bool ok = decodePNG(src, rows, premultiply, [&](int w, int h) {
+        if (!initWithSize(w, h)) return false;
+        rows.resize(static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) rows[y] = &pixels_[static_cast<size_t>(y) * w * 4];
+        return true;
+    });
+    if (!ok) {
+        initWithSize(0, 0);
+        return false;
     }
-    SDL_FreeSurface(rgba);
-    return ok;
+    premultiplied_ = premultiply;
+    return true;
 }
 
 void Image::premultiplyAlpha() {
     if (premultiplied_) return;
-    for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
-        const unsigned a = pixels_[i + 3];
-        // Rounded, so 255 keeps every value and 0 clears it.
-        pixels_[i] = static_cast<uint8_t>((pixels_[i] * a + 127) / 255);
-        pixels_[i + 1] = static_cast<uint8_t>((pixels_[i + 1] * a + 127) / 255);
-        pixels_[i + 2] = static_cast<uint8_t>((pixels_[i + 2] * a + 127) / 255);
-    }
+    premultiplyPixels(pixels_.data(), pixels_.size() / 4);
     premultiplied_ = true;
 }
 
@@ -152,6 +275,121 @@ bool Image::savePNG(const std::string& path, bool withAlpha) const {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Pictures decoded on worker threads
+
+// One picture a worker decodes; the game thread uploads it. `done` and the result are guarded
+// by the workers' mutex until done is set.
+struct PendingPicture {
+    std::string path;
+    Image image;  // premultiplied, when ok
+    bool ok = false;
+    bool done = false;
+    double seconds = 0.0;  // decoding and premultiplying
+};
+
+namespace {
+
+void decodePending(PendingPicture& job) {
+    const auto start = std::chrono::steady_clock::now();
+    job.ok = job.image.decodeFile(job.path, true);
+    job.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A few threads that decode pictures; they never log and touch nothing but their job. The game
+// thread waiting for a job that has not started takes it itself.
+class PictureWorkers {
+public:
+    static PictureWorkers& get() {
+        // Never destroyed: the threads wait for work until the process ends.
+        static PictureWorkers* workers = new PictureWorkers();
+        return *workers;
+    }
+
+    bool available() const { return !threads_.empty(); }
+
+    void submit(std::shared_ptr<PendingPicture> job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(std::move(job));
+        }
+        work_.notify_one();
+    }
+
+    bool isDone(const PendingPicture& job) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return job.done;
+    }
+
+    void wait(PendingPicture& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!job.done) {
+            auto queued = std::find_if(queue_.begin(), queue_.end(),
+                                       [&](const std::shared_ptr<PendingPicture>& j) { return j.get() == &job; });
+            if (queued == queue_.end()) {
+                finished_.wait(lock);
+                continue;
+            }
+            std::shared_ptr<PendingPicture> mine = std::move(*queued);
+            queue_.erase(queued);
+            lock.unlock();
+            decodePending(*mine);
+            lock.lock();
+            mine->done = true;
+        }
+    }
+
+private:
+    PictureWorkers() {
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned count = cores > 1 ? std::min(4u, cores - 1) : 0u;
+        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { run(); });
+        for (std::thread& t : threads_) t.detach();
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [this] { return !queue_.empty(); });
+            std::shared_ptr<PendingPicture> job = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            decodePending(*job);
+            lock.lock();
+            job->done = true;
+            finished_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable work_, finished_;
+    std::deque<std::shared_ptr<PendingPicture>> queue_;
+    std::vector<std::thread> threads_;
+};
+
+// Width and height from a PNG file's header (signature and IHDR, the first 24 bytes); false for a
+// file that cannot be read or is no PNG, or a size outside the limits.
+bool readPNGSize(const std::string& path, int& width, int& height) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    uint8_t head[24];
+    struct stat st;
+    const bool read = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && std::fread(head, 1, 24, file) == 24;
+    std::fclose(file);
+    if (!read || png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto u32 = [](const uint8_t* p) {
+        return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+               static_cast<uint32_t>(p[2]) << 8 | p[3];
+    };
+    const uint32_t w = u32(head + 16), h = u32(head + 20);
+    if (w < 1 || h < 1 || w > static_cast<uint32_t>(kMaxSide) || h > static_cast<uint32_t>(kMaxSide)) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
 // Texture2D
 
 Texture2D::~Texture2D() {
@@ -164,16 +402,21 @@ Texture2D::~Texture2D() {
     TextureCache::get().untrack(this);
 }
 
-bool Texture2D::initWithImage(const Image& image, const std::string& name) {
+bool Texture2D::initWithImage(const Image& image, const std::string& name, const std::string& sourcePath) {
     if (image.empty()) return false;
     width_ = image.width();
     height_ = image.height();
     premultiplied_ = image.hasPremultipliedAlpha();
     renderTarget_ = false;
     name_ = name;
-    keptPixels_ = image.data();
+    path_ = sourcePath;
+    if (path_.empty() && !placeholder_) {
+        keptPixels_ = image.data();
+    } else {
+        std::vector<uint8_t>().swap(keptPixels_);
+    }
     TextureCache::get().track(this);
-    upload(keptPixels_.data());
+    upload(image.data().data());
     return true;
 }
 
@@ -184,18 +427,52 @@ bool Texture2D::initForRenderTarget(int width, int height, const std::string& na
     premultiplied_ = true;
     renderTarget_ = true;
     name_ = name;
-    keptPixels_.clear();
+    std::vector<uint8_t>().swap(keptPixels_);
     TextureCache::get().track(this);
     upload(nullptr);
     return true;
 }
 
-void Texture2D::setSourcePath(const std::string& path) {
-    path_ = path;
-    if (!path_.empty()) {
-        keptPixels_.clear();
-        keptPixels_.shrink_to_fit();
+void Texture2D::initPending(int width, int height, const std::string& name, const std::string& sourcePath,
+                            std::shared_ptr<PendingPicture> pending) {
+    width_ = width;
+    height_ = height;
+    premultiplied_ = true;
+    renderTarget_ = false;
+    name_ = name;
+    path_ = sourcePath;
+    std::vector<uint8_t>().swap(keptPixels_);
+    pending_ = std::move(pending);
+    TextureCache::get().track(this);
+}
+
+void Texture2D::finishLoad() const {
+    if (!pending_) return;
+    std::shared_ptr<PendingPicture> job = std::move(pending_);
+    TextureCache& cache = TextureCache::get();
+    const auto start = std::chrono::steady_clock::now();
+    PictureWorkers::get().wait(*job);
+    const auto waited = std::chrono::steady_clock::now();
+    auto* self = const_cast<Texture2D*>(this);
+    if (job->ok && job->image.width() == width_ && job->image.height() == height_) {
+        self->upload(job->image.data().data());
+    } else {
+        // The header read but the pixels did not: the stand-in, at the size already given out.
+        cache.pictureBroken(name_);
+        Image image;
+        paintPlaceholder(image, width_, height_);
+        self->placeholder_ = true;
+        self->upload(image.data().data());
     }
+    TextureCache::LoadTimes& times = cache.loadTimesToAdd();
+    times.decode += job->seconds;
+    times.wait += std::chrono::duration<double>(waited - start).count();
+    times.upload += std::chrono::duration<double>(std::chrono::steady_clock::now() - waited).count();
+}
+
+void Texture2D::setPlaceholder(bool p) {
+    placeholder_ = p;
+    if (p) std::vector<uint8_t>().swap(keptPixels_);
 }
 
 Size Texture2D::contentSize() const {
@@ -249,31 +526,50 @@ void Texture2D::setAntiAliasTexParameters() {
 }
 
 void Texture2D::recreateGL() {
+    if (pending_) {
+        finishLoad();
+        return;
+    }
     if (renderTarget_) {
         upload(nullptr);
         return;
     }
+    if (!keptPixels_.empty()) {
+        upload(keptPixels_.data());
+        return;
+    }
+    Image image;
     if (!path_.empty()) {
-        Image image;
-        if (image.initWithFile(path_)) {
-            image.premultiplyAlpha();
+        if (image.initWithFile(path_, true)) {
             width_ = image.width();
             height_ = image.height();
             premultiplied_ = true;
+            placeholder_ = false;
             upload(image.data().data());
             return;
         }
         // The file went away since: keep the size, show the stand-in.
-        paintPlaceholder(image, width_, height_);
         placeholder_ = true;
-        upload(image.data().data());
-        return;
     }
-    if (!keptPixels_.empty()) upload(keptPixels_.data());
+    if (!placeholder_) return;
+    paintPlaceholder(image, width_, height_);
+    upload(image.data().data());
 }
 
 // ---------------------------------------------------------------------------------------------
 // TextureCache
+
+TextureCache::TextureCache() {
+#ifdef __GLIBC__
+    // Pictures, and the GL driver's copies of them on a software renderer, are large blocks that
+    // live as long as a scene. glibc raises its mapping threshold the first time a mapped block
+    // is freed and from then on puts such blocks in its heap, where the small long-lived
+    // allocations made between them keep the memory from ever going back: the process grew by
+    // megabytes at every scene change. A fixed threshold (glibc's own starting value) keeps every
+    // large block mapped, so what a scene freed is returned when it goes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 TextureCache& TextureCache::get() {
     // Never destroyed: textures held elsewhere may die during static destruction.
@@ -289,20 +585,48 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
     const std::string path = nameOrPath.empty() ? std::string() : FileUtils::get().fullPathFor(nameOrPath);
     Image image;
     bool loaded = false;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    int width = 0, height = 0;
+    const bool ahead = !path.empty() && Renderer::get().available() && Director::get().isInFrameUpdate() &&
+                       PictureWorkers::get().available() && readPNGSize(path, width, height);
+    if (ahead) {
+        // Pictures already decoded go to the GPU now, so their pixels do not pile up in memory
+        // until the end of the frame.
+        for (size_t i = 0; i < loading_.size();) {
+            Texture2D* t = loading_[i];
+            if (t->pending_ && PictureWorkers::get().isDone(*t->pending_)) {
+                t->finishLoad();
+                loading_.erase(loading_.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+        auto job = std::make_shared<PendingPicture>();
+        job->path = path;
+        PictureWorkers::get().submit(job);
+        texture->initPending(width, height, nameOrPath, path, std::move(job));
+        loading_.push_back(texture);
+        ++loadTimes_.pictures;
+        cache_[nameOrPath] = texture;  // the reference from new
+        return texture;
+    }
     if (path.empty()) {
         logMissingOnce(missingLogged_, nameOrPath, "missing");
-    } else if (!image.initWithFile(path)) {
+    } else if (!image.initWithFile(path, true)) {
         logMissingOnce(missingLogged_, nameOrPath, "broken");
     } else {
-        image.premultiplyAlpha();
-        loaded = texture->initWithImage(image, nameOrPath);
-        texture->setSourcePath(path);
+        const Clock::time_point decoded = Clock::now();
+        loaded = texture->initWithImage(image, nameOrPath, path);
+        ++loadTimes_.pictures;
+        loadTimes_.decode += std::chrono::duration<double>(decoded - start).count();
+        loadTimes_.upload += std::chrono::duration<double>(Clock::now() - decoded).count();
     }
     if (!loaded) {
         const Size size = placeholderSize(nameOrPath);
         paintPlaceholder(image, static_cast<int>(size.width), static_cast<int>(size.height));
-        texture->initWithImage(image, nameOrPath);
         texture->setPlaceholder(true);
+        texture->initWithImage(image, nameOrPath);
     }
     cache_[nameOrPath] = texture;  // the reference from new
     return texture;
@@ -319,6 +643,28 @@ void TextureCache::removeAllTextures() {
     for (auto& entry : old) entry.second->release();
 }
 
+void TextureCache::finishLoads() {
+    std::vector<Texture2D*> loading;
+    loading.swap(loading_);
+    for (Texture2D* t : loading) t->finishLoad();
+}
+
+void TextureCache::pictureBroken(const std::string& name) { logMissingOnce(missingLogged_, name, "broken"); }
+
+size_t TextureCache::removeUnusedTextures() {
+    size_t removed = 0;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second->referenceCount() == 1) {
+            it->second->release();
+            it = cache_.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
+}
+
 void TextureCache::reloadAll() {
     // Copy: re-creation may log, and logging never creates textures, but stay safe.
     std::vector<Texture2D*> all = live_;
@@ -330,6 +676,12 @@ void TextureCache::forgetAllGL() {
 }
 
 size_t TextureCache::textureCount() const { return cache_.size(); }
+
+size_t TextureCache::keptBytes() const {
+    size_t total = 0;
+    for (const Texture2D* t : live_) total += t->keptBytes();
+    return total;
+}
 
 size_t TextureCache::textureBytes() const {
     size_t total = 0;
@@ -386,6 +738,7 @@ void TextureCache::track(Texture2D* t) {
 
 void TextureCache::untrack(Texture2D* t) {
     live_.erase(std::remove(live_.begin(), live_.end(), t), live_.end());
+    loading_.erase(std::remove(loading_.begin(), loading_.end(), t), loading_.end());
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "engine/ref.h"
 
 namespace engine {
+
+struct PNGSource;
+struct PendingPicture;
 
 // RGBA8 pixels, rows top-down. Plain data; works without a GL context.
 class Image : public Ref {
@@ -21,13 +25,17 @@ public:
     bool initWithSize(int width, int height);
     // Copies width*height*4 bytes of RGBA, rows top-down.
     bool initWithRGBA(int width, int height, const uint8_t* pixels, bool premultiplied = false);
-    // Decodes a PNG file (any PNG colour type, converted to RGBA8). False and a log line when the
-    // file is missing or is not a readable PNG; the image is then empty.
-    bool initWithFile(const std::string& path);
+    // Decodes a PNG file (any PNG colour type and depth, converted to 8-bit RGBA, straight into
+    // the image's own buffer; with premultiply each row is premultiplied as it comes, cheaper
+    // than a pass after). False and a log line when the file is missing or is not a readable PNG;
+    // the image is then empty.
+    bool initWithFile(const std::string& path, bool premultiply = false);
+    // The same without the log line, for threads that must not log (false says it all).
+    bool decodeFile(const std::string& path, bool premultiply);
     // Same from bytes in memory.
     bool initWithPNGData(const uint8_t* data, size_t size);
 
-    // Multiplies r, g, b by a once; a no-op when already premultiplied.
+    // Multiplies r, g, b by a once (rounded: c*a/255); a no-op when already premultiplied.
     void premultiplyAlpha();
     bool hasPremultipliedAlpha() const { return premultiplied_; }
 
@@ -47,6 +55,8 @@ public:
     bool encodePNG(bool withAlpha, std::vector<uint8_t>& out) const;
 
 private:
+    bool decodeInto(PNGSource& src, bool premultiply);
+
     int width_ = 0;
     int height_ = 0;
     bool premultiplied_ = false;
@@ -54,8 +64,9 @@ private:
 };
 
 // A GL texture with its size in pixels; reference counted (whoever keeps it retains it). After the
-// context is re-created (TextureCache::reloadAll) a texture from a file is read from it again, one
-// made from pixels is uploaded from the copy it keeps, and a render target comes back transparent.
+// context is re-created (TextureCache::reloadAll) a texture from a file is read from it again, a
+// placeholder is painted again, one made from pixels is uploaded from the copy it keeps, and a
+// render target comes back transparent. Only made-up textures keep pixels on the CPU.
 class Texture2D : public Ref {
 public:
     Texture2D() = default;
@@ -63,9 +74,10 @@ public:
 
     // Uploads the image as is (premultiplied or not, as the image says). Texture coordinate v=0
     // is the image's top row, v=1 its bottom row. The name is what the texture is known by (cache
-    // key, dumps). Keeps the pixels for re-creation unless setSourcePath names a file.
+    // key, dumps). With a sourcePath the image is that file's picture, premultiplied, and no copy
+    // is kept (the file is read again after a lost context); without one the pixels are kept.
     // Works without a GL context too (uploaded when one appears: TextureCache::reloadAll).
-    bool initWithImage(const Image& image, const std::string& name);
+    bool initWithImage(const Image& image, const std::string& name, const std::string& sourcePath = "");
     // An empty RGBA texture for a render target, transparent; stored bottom-up like GL draws it
     // (v=0 is the picture's bottom row), premultiplied.
     bool initForRenderTarget(int width, int height, const std::string& name);
@@ -83,21 +95,32 @@ public:
     void setAntiAliasTexParameters();
     bool isAliased() const { return aliased_; }
     // True for the magenta stand-in of a missing or broken picture.
-    bool isPlaceholder() const { return placeholder_; }
+    bool isPlaceholder() const {
+        finishLoad();
+        return placeholder_;
+    }
     // True for render-target textures: row 0 is the bottom of the picture.
     bool isFlippedVertically() const { return renderTarget_; }
     const std::string& name() const { return name_; }
-    // 0 without a GL context.
+    // 0 without a GL context (and while the picture is still being decoded: see finishLoad).
     unsigned glName() const { return glName_; }
     // GPU bytes (w*h*4).
     size_t bytes() const { return static_cast<size_t>(width_) * height_ * 4; }
     // Path the picture was read from ("" for made-up textures).
     const std::string& sourcePath() const { return path_; }
+    // CPU bytes kept to upload again after a lost context (0 unless made up from pixels).
+    size_t keptBytes() const { return keptPixels_.size(); }
 
-    // --- for TextureCache / GLView ---
-    // The file to reload from after a context re-creation; drops the kept pixels.
-    void setSourcePath(const std::string& path);
-    void setPlaceholder(bool p) { placeholder_ = p; }
+    // --- for TextureCache / GLView / Director ---
+    // A picture of known size whose pixels a worker is decoding; finishLoad uploads them.
+    void initPending(int width, int height, const std::string& name, const std::string& sourcePath,
+                     std::shared_ptr<PendingPicture> pending);
+    bool isLoading() const { return pending_ != nullptr; }
+    // Waits for the decode, if one runs, and uploads its pixels (or the placeholder of a file
+    // that turned out broken, logged once). Never inside a renderer flush.
+    void finishLoad() const;
+    // The magenta stand-in: painted again from its size after a lost context, so nothing is kept.
+    void setPlaceholder(bool p);
     // Re-uploads after a context re-creation: from the file when there is one, else from the kept
     // pixels; render targets come back transparent.
     void recreateGL();
@@ -118,7 +141,9 @@ private:
     unsigned glName_ = 0;
     std::string name_;
     std::string path_;
-    std::vector<uint8_t> keptPixels_;  // only for textures that have no file to come back from
+    std::vector<uint8_t> keptPixels_;  // only for made-up textures: nothing else to come back from
+    mutable std::shared_ptr<PendingPicture> pending_;
+    friend class TextureCache;
 };
 
 // Singleton cache of textures by the name they were asked for. Game thread only (like all GL).
@@ -130,12 +155,22 @@ public:
     // size the generator listed in "<resources>/picture-sizes.tsv" (lines "name<TAB>width<TAB>
     // height"), else 64x64, and logs the name once (events Missing). The cache holds one reference;
     // callers that keep the texture past a removeAllTextures retain it (sprites do).
+    // Inside a frame with a GL context the pixels are decoded on worker threads while the frame
+    // goes on (the size comes from the file's header at once); the director finishes every such
+    // load before the frame draws (finishLoads). A file whose header reads but whose pixels do not
+    // becomes the placeholder (of the header's size) and is logged when its load finishes, later
+    // in the same frame.
     Texture2D* addImage(const std::string& nameOrPath);
+    // Waits for every picture still being decoded and uploads it (before anything draws).
+    void finishLoads();
     // The cached texture or null; never loads.
     Texture2D* textureForName(const std::string& nameOrPath) const;
     // Drops the cache's references: textures in use stay alive with their holders, later
     // addImage calls read the files anew.
     void removeAllTextures();
+    // Drops the cached textures nothing else holds (the director calls it once a scene has
+    // ended, so the pictures only the old scene showed leave memory with it). Returns how many.
+    size_t removeUnusedTextures();
     // After the GL context was re-created: re-uploads every live texture (cached or not).
     void reloadAll();
     // Before the context goes away: forgets every GL name (the objects die with the context).
@@ -143,6 +178,17 @@ public:
     // For --stats: cached textures and their GPU bytes.
     size_t textureCount() const;
     size_t textureBytes() const;
+    // CPU bytes every live texture keeps for a lost context (only made-up ones keep any).
+    size_t keptBytes() const;
+    // Pictures read from files by addImage since the process started and the seconds spent on
+    // them (benchmarks).
+    // decode: seconds of decoding and premultiplying, on whichever thread; wait: seconds the
+    // game thread waited for the workers; upload: seconds of glTexImage2D.
+    struct LoadTimes {
+        size_t pictures = 0;
+        double decode = 0.0, wait = 0.0, upload = 0.0;
+    };
+    const LoadTimes& loadTimes() const { return loadTimes_; }
 
     // The placeholder size for a name (from picture-sizes.tsv, else 64x64).
     Size placeholderSize(const std::string& name);
@@ -152,20 +198,24 @@ public:
     // --- for Texture2D: every live texture registers itself so reloadAll reaches all of them ---
     void track(Texture2D* t);
     void untrack(Texture2D* t);
+    void pictureBroken(const std::string& name);
+    LoadTimes& loadTimesToAdd() { return loadTimes_; }
 
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
 private:
-    TextureCache() = default;
+    TextureCache();
     ~TextureCache() = default;
     void loadSizes();
 
     std::map<std::string, Texture2D*> cache_;  // each holds one reference
     std::vector<Texture2D*> live_;             // every existing texture, not owned
+    std::vector<Texture2D*> loading_;          // textures whose pixels are being decoded
     std::map<std::string, bool> missingLogged_;
     std::map<std::string, Size> sizes_;
     bool sizesLoaded_ = false;
+    LoadTimes loadTimes_;
 };
 
 }  // namespace engine

@@ -9,8 +9,13 @@
 
 namespace desktop {
 
-void FrameStats::addFrame(double updateSeconds, double drawSeconds, int drawCalls, int quads)
+void FrameStats::addFrame(double updateSeconds, double drawSeconds, int drawCalls, int quads,
+                          const std::string& sceneSetUp)
 {
+    if (update_.empty() || updateSeconds + drawSeconds > update_[worst_] + draw_[worst_]) {
+        worst_ = update_.size();
+        worstSetUp_ = sceneSetUp;
+    }
     update_.push_back(updateSeconds);
     draw_.push_back(drawSeconds);
     drawCalls_.push_back(drawCalls);
@@ -41,17 +46,27 @@ std::string FrameStats::report(size_t textures, size_t textureBytes, long peakKi
     const Summary dr = summarize(draw_);
     const Summary calls = summarize(drawCalls_);
     const Summary quads = summarize(quads_);
+    std::string worst = "worst frame: none\n";
+    if (!update_.empty()) {
+        char line[512];
+        std::snprintf(line, sizeof line, "worst frame: %.3f ms (frame %zu: update %.3f + draw %.3f), %s%s\n",
+                      (update_[worst_] + draw_[worst_]) * 1e3, worst_ + 1, update_[worst_] * 1e3,
+                      draw_[worst_] * 1e3, worstSetUp_.empty() ? "no scene set up" : "set-up of ",
+                      worstSetUp_.c_str());
+        worst = line;
+    }
     char buffer[1024];
     std::snprintf(buffer, sizeof buffer,
                   "frames: %zu\n"
                   "update ms/frame: mean %.3f p99 %.3f max %.3f\n"
                   "draw ms/frame: mean %.3f p99 %.3f max %.3f\n"
+                  "%s"
                   "draw calls/frame: mean %.1f max %.0f\n"
                   "quads/frame: mean %.1f max %.0f\n"
                   "textures: %zu (%.1f MiB)\n"
                   "peak resident memory: %.1f MiB\n",
                   frames(), up.mean * 1e3, up.p99 * 1e3, up.max * 1e3, dr.mean * 1e3, dr.p99 * 1e3,
-                  dr.max * 1e3, calls.mean, calls.max, quads.mean, quads.max, textures,
+                  dr.max * 1e3, worst.c_str(), calls.mean, calls.max, quads.mean, quads.max, textures,
                   static_cast<double>(textureBytes) / (1024.0 * 1024.0),
                   static_cast<double>(peakKiB) / 1024.0);
     return buffer;

@@ -9,8 +9,10 @@ namespace desktop {
 
 class FrameStats {
 public:
-    // One engine frame: CPU seconds of its update and of its draw, and what the renderer sent.
-    void addFrame(double updateSeconds, double drawSeconds, int drawCalls, int quads);
+    // One engine frame: CPU seconds of its update and of its draw, what the renderer sent, and
+    // the layer class of the scene the frame set up ("" when it set up none).
+    void addFrame(double updateSeconds, double drawSeconds, int drawCalls, int quads,
+                  const std::string& sceneSetUp = std::string());
     size_t frames() const { return update_.size(); }
 
     struct Summary {
@@ -25,6 +27,8 @@ public:
 
 private:
     std::vector<double> update_, draw_, drawCalls_, quads_;
+    size_t worst_ = 0;         // the frame with the longest update + draw
+    std::string worstSetUp_;   // the scene that frame set up, if any
 };
 
 // CPU time used by the calling thread, in seconds.

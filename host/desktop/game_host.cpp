@@ -69,7 +69,11 @@ void GameHost::frame(float dt)
     }
     const double drawn = threadCpuSeconds();
     const engine::Renderer::Stats s = engine::Renderer::get().lastFrameStats();
-    stats_.addFrame(updated - start, drawn - updated, s.drawCalls, s.quads);
+    // Scenes are built where they are asked for: a request in this frame means its set-up ran here.
+    const engine::Director& director = engine::Director::get();
+    const bool setUp = director.lastSceneRequestFrame() == director.getFrameCount();
+    stats_.addFrame(updated - start, drawn - updated, s.drawCalls, s.quads,
+                    setUp ? director.lastSceneRequestClass() : std::string());
 }
 
 void GameHost::draw()

@@ -1,7 +1,10 @@
 // The frame loop: order within a frame, scene replacement, fades, stop / start.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,11 +13,14 @@
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/events.h"
+#include "engine/files.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 #include "engine/testing/headless.h"
+#include "engine/texture.h"
 #include "engine/transition.h"
 
 using namespace engine;
@@ -419,6 +425,89 @@ TEST_F(DirectorTest, ObjectsNobodyKeepsLiveUntilTheFrameEnds) {
   EXPECT_TRUE(log.empty());
   engine.step();
   EXPECT_EQ(log, std::vector<std::string>({"drain"}));
+}
+
+// The scene a frame asks for is the one that frame set up: the host names it in --stats.
+TEST_F(DirectorTest, TheLastSceneRequestNamesItsFrameAndLayerThroughAFade) {
+  Headless engine;
+  engine.run(sceneWith(OrderLayer::create()));
+  EXPECT_EQ(Director::get().lastSceneRequestFrame(), 0u);
+  EXPECT_EQ(Director::get().lastSceneRequestClass(), "OrderLayer");
+  engine.step(5);
+  OrderLayer* layer = dynamic_cast<OrderLayer*>(engine.layer());
+  ASSERT_NE(layer, nullptr);
+  layer->onTimer = [&]() {
+    Director::get().replaceScene(TransitionFade::create(0.5f, sceneWith(NextLayer::create())));
+    layer->onTimer = nullptr;
+  };
+  layer->schedule(&OrderLayer::tick, 0.0f);
+  engine.step();
+  EXPECT_EQ(Director::get().lastSceneRequestFrame(), 6u);
+  EXPECT_EQ(Director::get().lastSceneRequestClass(), "NextLayer");
+  // A request dropped during the fade names nothing.
+  Director::get().replaceScene(sceneWith(OrderLayer::create()));
+  EXPECT_EQ(Director::get().lastSceneRequestClass(), "NextLayer");
+  engine.step(60);
+  EXPECT_EQ(Director::get().lastSceneRequestFrame(), 6u);
+}
+
+// Pictures only the ended scene showed leave the texture cache with it, so a child going from
+// scene to scene never piles up the pictures of every scene seen; pictures the new scene shows
+// too stay the same textures (no second decode).
+TEST_F(DirectorTest, PicturesOnlyAnEndedSceneUsedLeaveTheCacheWithIt) {
+  char tmpl[] = "/tmp/tb-director-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = std::string(tmpl) + "/";
+  FileUtils::get().setResourcesDir(dir);
+  for (const char* name : {"old.png", "shared.png", "new.png", "kept.png", "loose.png"}) {
+    Image image;
+    ASSERT_TRUE(image.initWithSize(8, 8));
+    ASSERT_TRUE(image.savePNG(dir + name, true));
+  }
+  TextureCache& cache = TextureCache::get();
+  struct Case {
+    const char* name;
+    float fade;  // 0 = plain replace
+  };
+  const Case cases[] = {{"plain replace", 0.0f}, {"half-second fade", 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cache.removeAllTextures();
+    Headless engine;
+    Layer* first = OrderLayer::create();
+    first->addChild(Sprite::create("old.png"));
+    first->addChild(Sprite::create("shared.png"));
+    engine.run(sceneWith(first));
+    cache.addImage("loose.png");  // loaded, never shown
+    Texture2D* kept = cache.addImage("kept.png");
+    kept->retain();               // held by someone else than a scene
+    engine.step(3);
+    Texture2D* shared = cache.textureForName("shared.png");
+    ASSERT_NE(shared, nullptr);
+
+    Layer* next = NextLayer::create();
+    next->addChild(Sprite::create("shared.png"));
+    next->addChild(Sprite::create("new.png"));
+    Scene* scene = sceneWith(next);
+    Director::get().replaceScene(c.fade > 0 ? TransitionFade::create(c.fade, scene) : scene);
+    engine.step();
+    if (c.fade > 0) {
+      // The outgoing scene still shows its pictures during the fade.
+      EXPECT_NE(cache.textureForName("old.png"), nullptr);
+      ASSERT_TRUE(engine.runUntil([] { return !Director::get().isInTransition(); }, 1.0));
+      engine.step();
+    }
+    EXPECT_EQ(cache.textureForName("old.png"), nullptr);
+    EXPECT_EQ(cache.textureForName("loose.png"), nullptr);
+    EXPECT_EQ(cache.textureForName("shared.png"), shared);
+    EXPECT_NE(cache.textureForName("new.png"), nullptr);
+    EXPECT_EQ(cache.textureForName("kept.png"), kept);
+    EXPECT_EQ(cache.textureCount(), 3u);
+    kept->release();
+  }
+  cache.removeAllTextures();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace

@@ -5,10 +5,18 @@
 #include <zlib.h>
 
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/director.h"
+#include "engine/layer.h"
+#include "engine/render_texture.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/testing/headless.h"
 #include "test_gl_support.h"
 
 using engine::Color4B;
@@ -54,6 +62,107 @@ TEST_F(TextureTest, HalfTransparentPNGIsPremultipliedOnLoad) {
     gltest::drawRect(t, kPremul, 0, 0, 20, 10);
     EXPECT_TRUE(gltest::near(gltest::readPixel(5, 5), {100, 50, 25, 255}));
     EXPECT_TRUE(gltest::near(gltest::readPixel(15, 5), {10, 20, 30, 255}));
+}
+
+// Every colour value under every alpha: premultiplying gives c*a/255 rounded, as the blend
+// pairs and the pictures the game writes expect.
+TEST(ImagePremultiply, RoundsEveryValueUnderEveryAlpha) {
+    Image image;
+    ASSERT_TRUE(image.initWithSize(256, 256));
+    for (int c = 0; c < 256; ++c) {
+        for (int a = 0; a < 256; ++a) {
+            uint8_t* p = &image.data()[(static_cast<size_t>(a) * 256 + c) * 4];
+            p[0] = static_cast<uint8_t>(c);
+            p[1] = static_cast<uint8_t>(255 - c);
+            p[2] = static_cast<uint8_t>(c ^ 0x55);
+            p[3] = static_cast<uint8_t>(a);
+        }
+    }
+    image.premultiplyAlpha();
+    EXPECT_TRUE(image.hasPremultipliedAlpha());
+    int wrong = 0;
+    for (int c = 0; c < 256 && wrong < 5; ++c) {
+        for (int a = 0; a < 256; ++a) {
+            const Color4B got = image.pixelAt(c, a);
+            const int want[3] = {(c * a + 127) / 255, ((255 - c) * a + 127) / 255, ((c ^ 0x55) * a + 127) / 255};
+            if (got.r != want[0] || got.g != want[1] || got.b != want[2] || got.a != a) {
+                ADD_FAILURE() << "c=" << c << " a=" << a << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+                ++wrong;
+            }
+        }
+    }
+    image.premultiplyAlpha();  // once only
+    EXPECT_EQ(image.pixelAt(200, 128), Color4B(100, 28, 79, 128));
+}
+
+// A layer that runs one piece of code in its next frame's update.
+class OnceLayer : public engine::Layer {
+public:
+    static OnceLayer* create() { return engine::createNode<OnceLayer>(); }
+    std::function<void()> once;
+    void update(float) override {
+        if (once) {
+            std::function<void()> run = std::move(once);
+            once = nullptr;
+            run();
+        }
+    }
+};
+
+// Pictures a frame asks for are decoded on workers while the frame goes on, and are on the GPU
+// before anything draws: a render pass later in the same frame and the frame's own draw show
+// them; a file whose header reads but whose pixels do not is the placeholder of the header's
+// size, logged once by the end of that frame.
+TEST_F(TextureTest, PicturesAskedForInAFrameAreReadyBeforeAnythingDraws) {
+    writePNG("wide.png", 64, 32, std::vector<Color4B>(64 * 32, Color4B(0, 255, 0, 255)));
+    writePNG("cut.png", 40, 20, std::vector<Color4B>(40 * 20, Color4B(1, 2, 3, 255)));
+    std::vector<uint8_t> cut = readBytes(dir + "cut.png");
+    cut.resize(cut.size() / 2);
+    writeBytes(dir + "cut.png", cut);
+
+    engine::testing::Headless engine(true);
+    ASSERT_TRUE(engine.hasGL());
+    OnceLayer* layer = OnceLayer::create();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer);
+    engine.run(scene);
+    layer->scheduleUpdate();
+    Texture2D* wide = nullptr;
+    Texture2D* broken = nullptr;
+    Color4B inPass;
+    layer->once = [&]() {
+        wide = TextureCache::get().addImage("wide.png");
+        broken = TextureCache::get().addImage("cut.png");
+        EXPECT_EQ(wide->pixelsWide(), 64);  // known at once
+        EXPECT_EQ(broken->pixelsHigh(), 20);
+        EXPECT_TRUE(wide->isLoading() || std::thread::hardware_concurrency() < 2);
+        engine::RenderTexture* pass = engine::RenderTexture::create(64, 32);
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(wide);
+        sprite->setPosition(32, 16);
+        pass->begin();
+        pass->visitNode(sprite);
+        pass->end();
+        engine::RefPtr<Image> shot(pass->newImage());
+        shot->release();
+        inPass = shot->pixelAt(32, 16);
+        engine::Sprite* shown = engine::Sprite::createWithTexture(wide);
+        shown->setPosition(100, 100);
+        layer->addChild(shown);
+    };
+    engine.clearEvents();
+    Renderer::get().endFrame();
+    engine.step();
+    EXPECT_EQ(inPass, Color4B(0, 255, 0, 255));
+    EXPECT_FALSE(wide->isLoading());
+    EXPECT_NE(wide->glName(), 0u);
+    EXPECT_FALSE(wide->isPlaceholder());
+    EXPECT_FALSE(broken->isLoading());
+    EXPECT_TRUE(broken->isPlaceholder());
+    EXPECT_EQ(broken->pixelsWide(), 40);
+    EXPECT_EQ(engine.events(events::Kind::Missing).size(), 1u);
+    Renderer::get().beginFrame();
+    layer->getParent()->visit(Renderer::get(), engine::AffineTransform::identity());
+    EXPECT_TRUE(gltest::near(gltest::readPixel(100, 100), {0, 255, 0, 255}));
 }
 
 TEST_F(TextureTest, PictureRowsComeUprightOnScreen) {

@@ -121,6 +121,34 @@ TEST_F(ViewTest, ContextRecreationKeepsTexturesDrawing) {
     made->release();
 }
 
+// Only a texture made up from pixels keeps a CPU copy for a lost context: a picture is read from
+// its file again and a placeholder painted again, so a scene's pictures cost no second copy in
+// memory. All three come back right.
+TEST_F(ViewTest, OnlyMadeUpTexturesKeepPixelsAndEveryKindComesBackAfterALostContext) {
+    writePNG("green.png", 4, 2, std::vector<Color4B>(8, Color4B(0, 255, 0, 255)));
+    Texture2D* fromFile = TextureCache::get().addImage("green.png");
+    Texture2D* missing = TextureCache::get().addImage("Gone.png");
+    Texture2D* made = gltest::makeTexture(2, 1, {{0, 0, 255, 255}, {0, 0, 255, 255}});
+    EXPECT_EQ(fromFile->keptBytes(), 0u);
+    EXPECT_EQ(missing->keptBytes(), 0u);
+    EXPECT_TRUE(missing->isPlaceholder());
+    EXPECT_EQ(made->keptBytes(), 2u * 1 * 4);
+
+    Renderer::get().endFrame();
+    ASSERT_TRUE(view->recreateContext());
+    Renderer::get().beginFrame();
+    gltest::drawRect(fromFile, kPremul, 0, 0, 40, 20);
+    gltest::drawRect(missing, kPremul, 100, 0, 164, 64);
+    gltest::drawRect(made, kPremul, 200, 0, 220, 10);
+    EXPECT_TRUE(gltest::near(gltest::readPixel(20, 10), {0, 255, 0, 255}));
+    EXPECT_TRUE(gltest::near(gltest::readPixel(132, 20), {255, 0, 255, 255}));  // magenta inside
+    EXPECT_TRUE(gltest::near(gltest::readPixel(100, 0), {110, 0, 110, 255}));   // dark border
+    EXPECT_TRUE(gltest::near(gltest::readPixel(210, 5), {0, 0, 255, 255}));
+    EXPECT_EQ(fromFile->keptBytes(), 0u);
+    EXPECT_EQ(missing->keptBytes(), 0u);
+    made->release();
+}
+
 // The nearest-sampling switch is a texture's own setting: a re-created context must give it back
 // to the GL texture (a mask drawn after a context loss keeps its hard edges), and leave the
 // others linear.

@@ -174,8 +174,9 @@ TEST_F(HostBinary, TheMainRoadGivesTheExpectedTraceAndATitleShot)
 
     // --stats: figures of the whole run, from the engine.
     EXPECT_NE(r.out.find("frames: 1680\n"), std::string::npos) << r.out;
-    for (const char* figure : {"update ms/frame: mean ", "draw ms/frame: mean ", "draw calls/frame: mean ",
-                               "quads/frame: mean ", "textures: ", "peak resident memory: "}) {
+    for (const char* figure : {"update ms/frame: mean ", "draw ms/frame: mean ", "worst frame: ",
+                               "draw calls/frame: mean ", "quads/frame: mean ", "textures: ",
+                               "peak resident memory: "}) {
         EXPECT_NE(r.out.find(figure), std::string::npos) << figure << "\n" << r.out;
     }
     EXPECT_EQ(r.out.find("draw calls/frame: mean 0.0"), std::string::npos) << "nothing was drawn\n" << r.out;

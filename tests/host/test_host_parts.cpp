@@ -183,6 +183,25 @@ TEST(FrameStatsReport, PrintsEveryFigure)
     EXPECT_NE(report.find("quads/frame: mean 60.0 max 80\n"), std::string::npos) << report;
     EXPECT_NE(report.find("textures: 12 (3.0 MiB)\n"), std::string::npos) << report;
     EXPECT_NE(report.find("peak resident memory: 2.0 MiB\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("worst frame: 12.000 ms (frame 2: update 4.000 + draw 8.000), no scene set up\n"),
+              std::string::npos)
+        << report;
+}
+
+// The worst frame is the longest update + draw, and the report names the scene it set up.
+TEST(FrameStatsReport, NamesTheSceneWhoseSetUpWasTheWorstFrame)
+{
+    desktop::FrameStats stats;
+    stats.addFrame(0.001, 0.001, 1, 1);
+    stats.addFrame(0.030, 0.002, 1, 1, "GARDEN_LEVEL_PHASE");
+    stats.addFrame(0.040, 0.005, 1, 1, "Growing_Phase");
+    stats.addFrame(0.043, 0.001, 1, 1);  // the longest update, but not the longest frame
+    stats.addFrame(0.010, 0.010, 1, 1, "HelloWorld");
+    const std::string report = stats.report(1, 0, 1024);
+    EXPECT_NE(report.find("worst frame: 45.000 ms (frame 3: update 40.000 + draw 5.000), set-up of Growing_Phase\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(desktop::FrameStats().report(0, 0, 0).find("worst frame: none\n"), std::string::npos);
 }
 
 }  // namespace

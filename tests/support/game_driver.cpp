@@ -1,8 +1,10 @@
 #include "tests/support/game_driver.h"
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cctype>
 #include <cstdio>
@@ -39,6 +41,13 @@ std::string makeTempDir()
         return std::string();
     }
     return std::string(buffer.data()) + "/";
+}
+
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 engine::Vec2 toView(const engine::Vec2& design)
@@ -105,8 +114,17 @@ bool GameDriver::hasGL() const
 void GameDriver::step(int frames)
 {
     for (int i = 0; i < frames; ++i) {
+        if (!frameHook_) {
+            host::renderFrame(FRAME);
+            ++hostFrames_;
+            continue;
+        }
+        const double cpu = threadCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
         host::renderFrame(FRAME);
         ++hostFrames_;
+        frameHook_(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                   threadCpuSeconds() - cpu);
     }
 }
 

@@ -58,6 +58,10 @@ public:
     bool waitForLayer(const std::string& layerClass, double deadlineSeconds = 10.0);
     uint64_t frameCount() const;
     double totalTime() const;
+    // Called after every frame step() runs, with the frame's wall-clock seconds and the CPU
+    // seconds of this thread in it (benchmarks time frames with it; tests never do). Empty to stop.
+    using FrameHook = std::function<void(double wallSeconds, double cpuSeconds)>;
+    void setFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
 
     // -- input, in design units (origin bottom left); finger = the host's pointer id --
     void down(int finger, const engine::Vec2& p);
@@ -153,6 +157,7 @@ private:
     std::unique_ptr<Impl> impl_;
     Options options_;
     std::string writableDir_;
+    FrameHook frameHook_;
     bool booted_ = false;
     uint64_t hostFrames_ = 0;
     std::function<void(engine::Node*)> beforeSteadyTap_;

@@ -235,5 +235,13 @@ bool paint(void* cairoContext, const Art& art, double w, double h, std::string& 
 // Frees the text machinery's caches (call once at exit, before fontconfig is shut down).
 void shutdownText();
 
+// ---- Shared forms from the families ----
+// The level-3 guest chosen by a wall frame, as a portrait: guest 1 (the green monster, `shirt` 1
+// striped or 2 the jumper with a star) or guest 2 (the hippo), the same drawing as the guest at
+// the table: the head `size` tall, its top 0.74 size above c, the chest and shirt down to about
+// 0.9 size below (the body runs on lower: clip it to the frame's window). Drawn with the creatures
+// (art_creatures.cpp).
+void guestPortrait(Art& a, int guest, int shirt, Pt c, double size);
+
 }  // namespace art
 }  // namespace assetgen
