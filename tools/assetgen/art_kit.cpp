@@ -858,7 +858,7 @@ int vegetable(Art& a, int kind, Pt c, double w, double h, bool solid) {
       const Rgb greens[4] = {pal::lime, pal::leaf, pal::lime, pal::leaf};
       for (int i = 0; i < 4; ++i) mark(a.shape(leafShape({tips[i].x * 0.15, 12}, tips[i], 16), greens[i]));
       // A chunky root: a child knows a carrot by its taper, and a stubby one still tapers.
-      body = a.shape(smooth({{0, -50}, {8, -40}, {17, -16}, {25, 6}, {23, 16}, {12, 20}, {-12, 20}, {-23, 16}, {-25, 6}, {-17, -16}, {-8, -40}}),
+      body = a.shape(smooth({{12, 20}, {-12, 20}, {-23, 16}, {-25, 6}, {-17, -16}, {-8, -40}, {0, -50}, {8, -40}, {17, -16}, {25, 6}, {23, 16}}),
                      pal::carrot);
       mark(body);
       for (int i = 0; i < 4; ++i) {
@@ -901,21 +901,21 @@ int vegetable(Art& a, int kind, Pt c, double w, double h, bool solid) {
         a.flat(circle(polar({0, 0}, 14 + 8 * (i % 2), 0.8 + i * 1.7), 1.8), lightOf(potato)).clip(body);
       break;
     }
-    case 4: {  // pumpkin: ribs are its lobes, back ones first
+    case 4: {  // pumpkin: ribs are its lobes, back ones first, all sitting on one flat bottom
       const Rgb stemC = mix(pal::pine, pal::bark, 0.45);
       mark(a.shape(ribbon(smoothOpen({{0, 28}, {1, 38}, {6, 47}}), 11, 8), stemC));
       leaf(a, {5, 36}, {28, 47}, 13, pal::leaf, true);
       a.line(smoothOpen({{-3, 37}, {-11, 44}, {-18, 41}, {-16, 35}, {-11, 37}}), 2.2, pal::pine, false);
       const double lx[5] = {-30, 30, -15, 15, 0}, rx[5] = {20, 20, 20, 20, 17}, ry[5] = {31, 31, 35, 35, 37};
       for (int i = 0; i < 5; ++i) {
-        int lobe = a.shape(ellipse({lx[i], i >= 2 ? -3.0 : -4.0}, rx[i], ry[i]), pal::pumpkin);
+        int lobe = a.shape(ellipse({lx[i], ry[i] - 42}, rx[i], ry[i]), pal::pumpkin);
         mark(lobe);
         if (i == 4) body = lobe;
       }
       break;
     }
     default: {  // tomato
-      body = a.shape(smooth({{0, -44}, {32, -36}, {46, -8}, {40, 20}, {18, 34}, {0, 31}, {-18, 34}, {-40, 20}, {-46, -8}, {-32, -36}}),
+      body = a.shape(smooth({{0, 31}, {-18, 34}, {-40, 20}, {-46, -8}, {-32, -36}, {0, -44}, {32, -36}, {46, -8}, {40, 20}, {18, 34}}),
                      pal::tomato);
       mark(body);
       a.flat(ellipse({-22, 12}, 9, 5.5, 0.7), pal::white).alpha(0.55).clip(body);
