@@ -666,11 +666,15 @@ void mintSprig(Art& a, Pt base, Pt top, double size) {
   (void)t;
 }
 
-// A topping as it waits on the tray (whole), by kind: 1 a corn cob, 2 basil leaves, 3 a cucumber,
-// 4 a tomato, 5 a red onion, 6 a red chilli, 7 a ball of white cheese, 8 a sprig of mint.
+// A topping as it waits on the tray, whole, on a little dish that fills the tap box, by kind:
+// 1 a corn cob, 2 basil leaves, 3 a cucumber, 4 a tomato, 5 a red onion, 6 a red chilli, 7 balls
+// of white cheese, 8 a sprig of mint.
 void drawTopping(Art& a) {
   const int kind = std::clamp(a.argInt(1), 1, 8);
-  const double R = std::min(a.A, a.B);
+  const double D = std::min(a.A, a.B);
+  a.shape(circle({0, 0}, D), pal::white).solid();
+  a.plain(circle({0, 0}, D * 0.8), mix(pal::white, pal::sky, 0.25));
+  const double R = D * 0.78;
   switch (kind) {
     case 1: cornCob(a, {-R * 0.55, -R * 0.55}, {R * 0.6, R * 0.6}, R * 0.32, true); break;
     case 2:

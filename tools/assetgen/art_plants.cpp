@@ -326,7 +326,7 @@ void drawCompost(Art& a) {
   const double A = a.A, B = a.B;
   const Rgb c = a.fill(pal::soil);
   const double lean = 0.12 * std::sin(n * 1.9);
-  int m = a.shape(ridge(-A, A, -B, {{-A, -B}, {-A * 0.8, -B * 0.35}, {-A * 0.3 + lean * A, B * 0.75}, {A * (0.25 + lean), B * 0.82}, {A * 0.8, -B * 0.3}, {A, -B}}), c).solid();
+  int m = a.shape(ridge(-A, A, -B, {{-A, -B}, {-A * 0.88, -B * 0.2}, {-A * 0.45 + lean * A, B * 0.7}, {A * (0.05 + lean), B * 0.86}, {A * (0.45 + lean), B * 0.7}, {A * 0.88, -B * 0.15}, {A, -B}}), c).solid();
   for (int i = 0; i < 5; ++i) {
     Pt q{A * 0.7 * std::sin(n + i * 2.2), -B * 0.5 + B * 0.8 * std::fabs(std::sin(n * 0.7 + i * 1.3))};
     a.flat(blob(q, A * 0.14, B * 0.12, 5, 0.2, i), i % 2 ? shadeOf(c) : lightOf(c)).clip(m);
