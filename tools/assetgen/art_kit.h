@@ -243,5 +243,19 @@ void shutdownText();
 // (art_creatures.cpp).
 void guestPortrait(Art& a, int guest, int shirt, Pt c, double size);
 
+// ---- Food forms (shared by the food family and the seed bags) ----
+// The five vegetables, kinds as the levels number them: 1 carrot (an orange taper under a leafy
+// top), 2 onion (a purple bulb with a pointed neck, a green sprout and roots), 3 potato (a lumpy
+// brown oval with eyes), 4 pumpkin (a wide ribbed orange round with a stem), 5 tomato (a red
+// round under a green star). Each is drawn as large as fits the box `w` x `h` centred at `c`,
+// keeping its own proportions; `solid` marks its silhouette. Returns the body piece.
+int vegetable(Art& a, int kind, Pt c, double w, double h, bool solid = false);
+// A strawberry hanging tip down from its green cap, `r` its half height, `turn` radians from
+// upright; unripe ones are pale green. Returns the berry piece.
+int strawberry(Art& a, Pt c, double r, bool ripe = true, double turn = 0, bool solid = false);
+// `p` with the disc (centre, r) taken out of its edge: a bite. The disc must cut one stretch of
+// the outline; otherwise `p` comes back as it was.
+Poly bitten(const Poly& p, Pt centre, double r);
+
 }  // namespace art
 }  // namespace assetgen
