@@ -413,9 +413,11 @@ TEST_F(Level12, ASecondFingerTakesOverAndTheFirstToolIsLetGo)
     EXPECT_EQ(level->toolSprite(7)->getLocalZOrder(), 10);
     EXPECT_EQ(level->toolSprite(6)->getLocalZOrder(), 1000);
 
-    // The first tool is no longer pinned: it falls back to the floor.
+    // The first tool is no longer pinned: it falls back down, onto the floor or onto a tool
+    // lying there.
     d.runFor(1.5);
-    EXPECT_LT(lowestPoint(level->toolBody(7)), 135.0f);
+    EXPECT_LT(lowestPoint(level->toolBody(7)), 200.0f);
+    EXPECT_LT(std::fabs(level->toolBody(7)->GetLinearVelocity().y), 0.5f) << "it came to rest";
 
     // Any finger lifted lets the held tool go; then the tool is carried into its place. (A moved
     // set carries every finger down, each setting the target in turn: the last one steers.)

@@ -272,9 +272,15 @@ TEST_P(Level8Release, AHeldPiecePassesTheShelfOnlyWhileHeld)
     const ReleaseCase& c = GetParam();
     int n = 0;
     Vec2 p;
-    for (int m = 1; m <= kPieces && !n; ++m)
-        if (takePoint(level, m, p) && clearBelow(level, m))
-            n = m;
+    // A piece taken at its centre of mass hangs still under the finger, so its centre follows the
+    // finger's height; one taken at its edge hangs off it. Prefer the first kind.
+    for (int pass = 0; pass < 2 && !n; ++pass)
+        for (int m = 1; m <= kPieces && !n; ++m) {
+            const b2Vec2 mass = level->garbageBody(m) ? level->garbageBody(m)->GetWorldCenter() : b2Vec2(0, 0);
+            const Vec2 centre(mass.x * kPtm, mass.y * kPtm);
+            if (takePoint(level, m, p) && clearBelow(level, m) && (pass == 1 || p == centre))
+                n = m;
+        }
     ASSERT_NE(n, 0);
     b2Body* body = level->garbageBody(n);
     d.down(0, p);

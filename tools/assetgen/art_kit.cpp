@@ -773,3 +773,179 @@ void shutdownText() {
 
 }  // namespace art
 }  // namespace assetgen
+
+// ---- Food forms ----
+
+namespace assetgen {
+namespace art {
+namespace {
+
+bool insidePoly(const Poly& p, Pt q) {
+  bool in = false;
+  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+    if ((p[i].y > q.y) != (p[j].y > q.y) && q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x) in = !in;
+  return in;
+}
+
+// Where the segment a-b (a outside or inside, b the other) crosses the circle.
+Pt crossing(Pt a, Pt b, Pt c, double r) {
+  Pt d = b - a, f = a - c;
+  double A = d.x * d.x + d.y * d.y, B = 2 * (f.x * d.x + f.y * d.y), C = f.x * f.x + f.y * f.y - r * r;
+  double disc = std::max(0.0, B * B - 4 * A * C);
+  double s = std::sqrt(disc);
+  double t1 = (-B - s) / (2 * A), t2 = (-B + s) / (2 * A);
+  double t = (t1 >= 0 && t1 <= 1) ? t1 : t2;
+  return lerp(a, b, std::clamp(t, 0.0, 1.0));
+}
+
+// Draws the pieces added since `first` (made in a frame of their own) as large as fits the box
+// w x h at c, keeping their proportions.
+void fitSince(Art& a, size_t first, Pt c, double w, double h) {
+  Box b{1e18, 1e18, -1e18, -1e18};
+  for (size_t i = first; i < a.pieces.size(); ++i) {
+    Box q = bounds(a.pieces[i].poly);
+    double e = a.pieces[i].look == Look::Line ? a.pieces[i].width / 2 : 0;
+    b = {std::min(b.x0, q.x0 - e), std::min(b.y0, q.y0 - e), std::max(b.x1, q.x1 + e), std::max(b.y1, q.y1 + e)};
+  }
+  double k = std::min(w / std::max(1e-9, b.x1 - b.x0), h / std::max(1e-9, b.y1 - b.y0));
+  Pt mid{(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
+  for (size_t i = first; i < a.pieces.size(); ++i) {
+    Piece& p = a.pieces[i];
+    p.poly = moved(scaled(moved(p.poly, mid * -1.0), k, k), c);
+    p.width = std::max(p.width * k, p.look == Look::Line ? 1.0 : 0.0);
+  }
+}
+
+}  // namespace
+
+Poly bitten(const Poly& p, Pt centre, double r) {
+  const size_t n = p.size();
+  if (n < 3) return p;
+  std::vector<bool> in(n);
+  size_t count = 0;
+  for (size_t i = 0; i < n; ++i) count += in[i] = std::hypot(p[i].x - centre.x, p[i].y - centre.y) < r;
+  if (count == 0 || count == n) return p;
+  // The one run of points inside the disc: from `i0` to `i1`, walking forwards.
+  size_t i0 = n, i1 = n;
+  for (size_t i = 0; i < n; ++i)
+    if (in[i] && !in[(i + n - 1) % n]) i0 = i;
+  for (size_t i = 0; i < n; ++i)
+    if (in[i] && !in[(i + 1) % n]) i1 = i;
+  size_t runs = 0;
+  for (size_t i = 0; i < n; ++i) runs += in[i] && !in[(i + n - 1) % n];
+  if (runs != 1) return p;
+  Pt e = crossing(p[(i0 + n - 1) % n], p[i0], centre, r), x = crossing(p[i1], p[(i1 + 1) % n], centre, r);
+  double ae = std::atan2(e.y - centre.y, e.x - centre.x), ax = std::atan2(x.y - centre.y, x.x - centre.x);
+  // The arc from e to x that runs inside the outline.
+  double ccw = std::fmod(ax - ae + 4 * kPi, 2 * kPi), cw = ccw - 2 * kPi;
+  double sweep = insidePoly(p, polar(centre, r, ae + ccw / 2)) ? ccw : cw;
+  Poly out;
+  for (size_t k = (i1 + 1) % n; k != i0; k = (k + 1) % n) out.push_back(p[k]);
+  int steps = std::max(6, static_cast<int>(std::fabs(sweep) * r / 3));
+  for (int s = 0; s <= steps; ++s) out.push_back(polar(centre, r, ae + sweep * s / steps));
+  return cleaned(out);
+}
+
+int vegetable(Art& a, int kind, Pt c, double w, double h, bool solid) {
+  const size_t first = a.pieces.size();
+  int body = -1;
+  auto mark = [&](int piece) {
+    if (solid) a.pieces[static_cast<size_t>(piece)].solid = true;
+  };
+  switch (kind) {
+    case 1: {  // carrot: leaves first, the root over their feet
+      const Pt tips[4] = {{-30, 44}, {-9, 50}, {11, 50}, {31, 41}};
+      const Rgb greens[4] = {pal::lime, pal::leaf, pal::lime, pal::leaf};
+      for (int i = 0; i < 4; ++i) mark(a.shape(leafShape({tips[i].x * 0.15, 12}, tips[i], 16), greens[i]));
+      // A chunky root: a child knows a carrot by its taper, and a stubby one still tapers.
+      body = a.shape(smooth({{12, 20}, {-12, 20}, {-23, 16}, {-25, 6}, {-17, -16}, {-8, -40}, {0, -50}, {8, -40}, {17, -16}, {25, 6}, {23, 16}}),
+                     pal::carrot);
+      mark(body);
+      for (int i = 0; i < 4; ++i) {
+        double y = -32 + i * 12, side = i % 2 ? 1 : -1, hw = 25 * (y + 50) / 56;
+        a.line({{side * (hw + 1), y}, {side * hw * 0.4, y - 2}}, 2.4, shadeOf(pal::carrot), false).clip(body);
+      }
+      break;
+    }
+    case 2: {  // onion
+      const Rgb onion = mix(pal::purple, pal::strawberry, 0.35);
+      mark(a.shape(leafShape({-1, 34}, {-11, 52}, 8), pal::leaf));
+      mark(a.shape(leafShape({1, 34}, {9, 54}, 8), pal::lime));
+      for (int i = 0; i < 5; ++i) {
+        double x = -10 + i * 5;
+        a.line(smoothOpen({{x, -41}, {x * 1.1 + (i - 2) * 0.6, -46}, {x * 1.25 + (i % 2 ? 2 : -2), -51}}), 2.2, shadeOf(pal::sand), false);
+      }
+      body = a.shape(smooth({{0, -44}, {22, -40}, {36, -20}, {34, 4}, {20, 22}, {8, 31}, {4, 38}, {-4, 38}, {-8, 31}, {-20, 22}, {-34, 4}, {-36, -20}, {-22, -40}}),
+                     onion);
+      mark(body);
+      for (int s = -2; s <= 2; ++s)
+        if (s != 0) a.line(smoothOpen({{s * 3.0, -42}, {s * 12.0, -8}, {s * 2.0, 34}}), 2.2, lightOf(onion), false).clip(body);
+      break;
+    }
+    case 3: {  // potato
+      const Rgb potato = mix(pal::sand, pal::wood, 0.5);
+      const double k[10] = {1, 0.95, 1.04, 0.97, 1.03, 0.96, 1.05, 0.98, 1.02, 0.95};
+      std::vector<Pt> ctrl;
+      for (int i = 0; i < 10; ++i) {
+        double ang = 2 * kPi * i / 10;
+        ctrl.push_back({46 * k[i] * std::cos(ang), 31 * k[i] * std::sin(ang)});
+      }
+      body = a.shape(turned(smooth(ctrl), 0.6), potato);
+      mark(body);
+      const Pt eyesAt[5] = {{-24, 6}, {-6, 16}, {14, 4}, {28, -8}, {-10, -14}};
+      for (int i = 0; i < 5; ++i) {
+        Pt e = polar({0, 0}, std::hypot(eyesAt[i].x, eyesAt[i].y), std::atan2(eyesAt[i].y, eyesAt[i].x) + 0.6);
+        a.line(arc(e, 3.4, 2.2, kPi * 1.1, kPi * 1.9), 2.2, shadeOf(potato), false).clip(body);
+      }
+      for (int i = 0; i < 4; ++i)
+        a.flat(circle(polar({0, 0}, 14 + 8 * (i % 2), 0.8 + i * 1.7), 1.8), lightOf(potato)).clip(body);
+      break;
+    }
+    case 4: {  // pumpkin: ribs are its lobes, back ones first, all sitting on one flat bottom
+      const Rgb stemC = mix(pal::pine, pal::bark, 0.45);
+      mark(a.shape(ribbon(smoothOpen({{0, 28}, {1, 38}, {6, 47}}), 11, 8), stemC));
+      leaf(a, {5, 36}, {28, 47}, 13, pal::leaf, true);
+      a.line(smoothOpen({{-3, 37}, {-11, 44}, {-18, 41}, {-16, 35}, {-11, 37}}), 2.2, pal::pine, false);
+      const double lx[5] = {-30, 30, -15, 15, 0}, rx[5] = {20, 20, 20, 20, 17}, ry[5] = {31, 31, 35, 35, 37};
+      for (int i = 0; i < 5; ++i) {
+        int lobe = a.shape(ellipse({lx[i], ry[i] - 42}, rx[i], ry[i]), pal::pumpkin);
+        mark(lobe);
+        if (i == 4) body = lobe;
+      }
+      break;
+    }
+    default: {  // tomato
+      body = a.shape(smooth({{0, 31}, {-18, 34}, {-40, 20}, {-46, -8}, {-32, -36}, {0, -44}, {32, -36}, {46, -8}, {40, 20}, {18, 34}}),
+                     pal::tomato);
+      mark(body);
+      a.flat(ellipse({-22, 12}, 9, 5.5, 0.7), pal::white).alpha(0.55).clip(body);
+      mark(a.shape(scaled(star({0, 33}, 24, 0.34, 5, 0.3), 1, 0.55, {0, 33}), pal::leaf));
+      mark(a.shape(capsule({0, 35}, {3, 47}, 3.6), pal::pine));
+      break;
+    }
+  }
+  fitSince(a, first, c, w, h);
+  return body;
+}
+
+int strawberry(Art& a, Pt c, double r, bool ripe, double turn, bool solid) {
+  const size_t first = a.pieces.size();
+  const Rgb berry = ripe ? pal::strawberry : mix(pal::lime, pal::white, 0.3);
+  const Rgb seed = ripe ? pal::butter : mix(pal::lime, pal::cream, 0.7);
+  int body = a.shape(smooth({{0, -1}, {0.45, -0.58}, {0.74, 0.02}, {0.62, 0.52}, {0.26, 0.72}, {-0.26, 0.72}, {-0.62, 0.52}, {-0.74, 0.02}, {-0.45, -0.58}}),
+                     berry);
+  if (solid) a.pieces.back().solid = true;
+  const Pt seeds[9] = {{-0.34, 0.36}, {0.02, 0.42}, {0.38, 0.34}, {-0.46, 0.02}, {-0.14, 0.08}, {0.2, 0.06}, {0.5, -0.02}, {-0.2, -0.3}, {0.16, -0.32}};
+  for (const Pt& s : seeds) a.flat(ellipse(s, 0.055, 0.08), seed).clip(body);
+  int cap = a.shape(scaled(star({0, 0.7}, 0.5, 0.36, 6, 0.25), 1, 0.55, {0, 0.7}), pal::leaf);
+  if (solid) a.pieces[static_cast<size_t>(cap)].solid = true;
+  a.shape(capsule({0, 0.74}, {0.06, 1.0}, 0.06), pal::pine);
+  for (size_t i = first; i < a.pieces.size(); ++i) {
+    Piece& p = a.pieces[i];
+    p.poly = moved(turned(scaled(p.poly, r, r), turn), c);
+  }
+  return body;
+}
+
+}  // namespace art
+}  // namespace assetgen

@@ -235,5 +235,27 @@ bool paint(void* cairoContext, const Art& art, double w, double h, std::string& 
 // Frees the text machinery's caches (call once at exit, before fontconfig is shut down).
 void shutdownText();
 
+// ---- Shared forms from the families ----
+// The level-3 guest chosen by a wall frame, as a portrait: guest 1 (the green monster, `shirt` 1
+// striped or 2 the jumper with a star) or guest 2 (the hippo), the same drawing as the guest at
+// the table: the head `size` tall, its top 0.74 size above c, the chest and shirt down to about
+// 0.9 size below (the body runs on lower: clip it to the frame's window). Drawn with the creatures
+// (art_creatures.cpp).
+void guestPortrait(Art& a, int guest, int shirt, Pt c, double size);
+
+// ---- Food forms (shared by the food family and the seed bags) ----
+// The five vegetables, kinds as the levels number them: 1 carrot (an orange taper under a leafy
+// top), 2 onion (a purple bulb with a pointed neck, a green sprout and roots), 3 potato (a lumpy
+// brown oval with eyes), 4 pumpkin (a wide ribbed orange round with a stem), 5 tomato (a red
+// round under a green star). Each is drawn as large as fits the box `w` x `h` centred at `c`,
+// keeping its own proportions; `solid` marks its silhouette. Returns the body piece.
+int vegetable(Art& a, int kind, Pt c, double w, double h, bool solid = false);
+// A strawberry hanging tip down from its green cap, `r` its half height, `turn` radians from
+// upright; unripe ones are pale green. Returns the berry piece.
+int strawberry(Art& a, Pt c, double r, bool ripe = true, double turn = 0, bool solid = false);
+// `p` with the disc (centre, r) taken out of its edge: a bite. The disc must cut one stretch of
+// the outline; otherwise `p` comes back as it was.
+Poly bitten(const Poly& p, Pt centre, double r);
+
 }  // namespace art
 }  // namespace assetgen
