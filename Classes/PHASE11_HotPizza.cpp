@@ -87,6 +87,17 @@ bool PHASE11_HotPizza::init()
     return true;
 }
 
+std::vector<std::string> PHASE11_HotPizza::setUpPictures()
+{
+    std::vector<std::string> names = Setting_Button::setUpPictures();
+    for (const char* name : {"phase11_I-pad.png", "phase11_Main.png", "phase11_Plate.png", "phase11_woodSpoon.png",
+                             "phase11_Line_Up.png", "phase11_no_Back.png", "phase11_no_0.png",
+                             "phase11_no_Middle_Dot.png", "phase11_Still.png", "phase11_Back.png", "phase11_Red.png",
+                             "phase11_Glass.png", "COMMON_HAND_HINT.png"})
+        names.push_back(name);
+    return names;
+}
+
 Sprite* PHASE11_HotPizza::loadPizza()
 {
     // An earlier pizza must not come back from the cache.

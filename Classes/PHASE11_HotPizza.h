@@ -1,6 +1,9 @@
 // Level 11, second scene: bake the pizza in the oven with a timer.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "LevelLayer.h"
 #include "engine/math.h"
 
@@ -19,6 +22,9 @@ public:
     static constexpr int kOvenOpened = 2;
 
     bool init() override;
+    // The pictures of the bundle init asks for (the saved pizza is not one), for the maker to
+    // have them decoded while it takes its photographs.
+    static std::vector<std::string> setUpPictures();
 
     // One touch of the set (the first) is kept in touch_point; a tap on the switch starts the
     // baking, and once the third light is on a second tap opens the oven.

@@ -146,6 +146,7 @@ bool PHASE11_PizzaMaker::init()
     addChild(sauce_layer, 2);
 
     scheduleOnce(&PHASE11_PizzaMaker::Start_Sound_2, 2.0f);
+    oven_pictures = TextureCache::get().prepare(PHASE11_HotPizza::setUpPictures());
 
     LevelFrame::finishSetUp(this, "Tindlebrook_PHASE11_PizzaMaker");
     return true;
@@ -507,13 +508,14 @@ void PHASE11_PizzaMaker::nextButtonTapped()
         RefPtr<Image> shot = adopt(screen->newImage());
         const bool haveShot = shot && !shot->empty();
         const std::string shotPath = folder + kScreenshotFile;
-        const bool saved = haveShot && shot->savePNG(shotPath, false);
+        // Both pictures are written anew each play and read back at once, and the oven copes
+        // without them: no waiting for the disk (a loaded one takes tens of milliseconds).
+        const bool saved = haveShot && shot->savePNG(shotPath, false, false);
         if (!saved)
             logTag(LogPriority::Error, "game", "%s: the screenshot could not be saved", kScreenshotFile);
         // Read back what was written; a failed save falls back to the pixels in memory.
         Image fromFile;
-        if (saved && fromFile.initWithFile(shotPath)) {
-            fromFile.premultiplyAlpha();
+        if (saved && fromFile.initWithFile(shotPath, true)) {
             photo = spriteOfImage(fromFile, shotPath);
         } else if (haveShot) {
             photo = spriteOfImage(*shot, kScreenshotFile);
@@ -575,7 +577,7 @@ Sprite* PHASE11_PizzaMaker::maskedSpriteWithSprite(Sprite* picture, Sprite* mask
     target->end();
 
     RefPtr<Image> cut = adopt(target->newImage());
-    if (!cut || cut->empty() || !cut->savePNG(FileUtils::get().writablePath() + kPizzaFile, true))
+    if (!cut || cut->empty() || !cut->savePNG(FileUtils::get().writablePath() + kPizzaFile, true, false))
         logTag(LogPriority::Error, "game", "%s: the pizza picture could not be saved", kPizzaFile);
 
     Sprite* result = Sprite::createWithTexture(target->texture());

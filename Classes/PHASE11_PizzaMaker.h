@@ -6,6 +6,8 @@
 
 #include "LevelLayer.h"
 #include "engine/math.h"
+#include "engine/ref.h"
+#include "engine/texture.h"
 
 namespace engine {
 class Scene;
@@ -114,6 +116,9 @@ private:
     engine::Sprite* salt_bottle = nullptr;
     engine::Sprite* spoon_sprite = nullptr;
     engine::Sprite* sauce_layer = nullptr;
+    // The oven's pictures, loaded while the pizza is made: the Next tap empties the texture
+    // cache and builds the oven in the same frame as its two photographs.
+    std::vector<engine::RefPtr<engine::Texture2D>> oven_pictures;
 
     int pizza_step = kStepWaitingForPin;
     bool first_pass_done = false;

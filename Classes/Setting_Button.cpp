@@ -16,6 +16,10 @@ namespace {
 const char* const kClick = "OTHER BUTTON.mp3";
 const char* const kSoundOn = "MAIN_Sound_On.png";
 const char* const kSoundOff = "MAIN_Sound_Off.png";
+const char* const kBlocker = "GARDEN_LEVEL_ipad_transprant-bg.png";
+const char* const kPopUp = "Setting_Popup.png";
+const char* const kMenu = "MAIN_Menu.png";
+const char* const kGear = "MAIN_setting-button.png";
 
 // One item alone in a menu at `position`, menu anchor (0, 0).
 Menu* menuWith(MenuItemImage* item, const Vec2& position)
@@ -35,23 +39,20 @@ bool Setting_Button::init()
     setting_btn_tag = 1;
 
     // The blocker: at scale 1 it covers the screen and takes every tap no button takes.
-    blocker_item = MenuItemImage::create("GARDEN_LEVEL_ipad_transprant-bg.png",
-                                         "GARDEN_LEVEL_ipad_transprant-bg.png", this,
-                                         &Setting_Button::trans_func);
+    blocker_item = MenuItemImage::create(kBlocker, kBlocker, this, &Setting_Button::trans_func);
     blocker_item->setTag(kBlockerTag);
     blocker_item->setOpacity(1);
     blocker_item->setScale(0.0f);
     blocker_menu = menuWith(blocker_item, Vec2(512.0f, 384.0f));
     addChild(blocker_menu, 100);
 
-    pop_up = Sprite::create("Setting_Popup.png");
+    pop_up = Sprite::create(kPopUp);
     pop_up->setPosition(Vec2(512.0f, 384.0f));
     pop_up->setScale(0.0f);
     addChild(pop_up, 101, kPopUpTag);
     const Size popUpSize = pop_up->getContentSize();
 
-    menu_item = MenuItemImage::create("MAIN_Menu.png", "MAIN_Menu.png", this,
-                                      &Setting_Button::func_menu_action);
+    menu_item = MenuItemImage::create(kMenu, kMenu, this, &Setting_Button::func_menu_action);
     menu_menu = menuWith(menu_item, Vec2(popUpSize.width / 2 - 80.0f, popUpSize.height / 2));
     pop_up->addChild(menu_menu);
 
@@ -59,8 +60,7 @@ bool Setting_Button::init()
     sound_menu = menuWith(sound_item, Vec2(popUpSize.width / 2 + 80.0f, popUpSize.height / 2));
     pop_up->addChild(sound_menu);
 
-    gear_item = MenuItemImage::create("MAIN_setting-button.png", "MAIN_setting-button.png", this,
-                                      &Setting_Button::func_setting_action);
+    gear_item = MenuItemImage::create(kGear, kGear, this, &Setting_Button::func_setting_action);
     gear_item->setScale(0.75f, 1.0f);
     gear_menu = menuWith(gear_item, Vec2(80.0f, 687.0f));
     addChild(gear_menu, 100000);
@@ -75,6 +75,14 @@ bool Setting_Button::init()
     Audio::get().setEffectsVolume(1.0f);
     setTouchEnabled(true);
     return true;
+}
+
+std::vector<std::string> Setting_Button::setUpPictures()
+{
+    std::vector<std::string> names = {kBlocker, kPopUp, kMenu, kSoundOn, kGear};
+    if (!music)
+        names.push_back(kSoundOff);
+    return names;
 }
 
 void Setting_Button::touchesBegan(const TouchSet& touches) { recordTouch(touches); }

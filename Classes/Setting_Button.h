@@ -3,6 +3,9 @@
 // level adds it with tag 900.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ScreenLayer.h"
 
 namespace engine {
@@ -19,6 +22,8 @@ public:
     static constexpr int kBlockerTag = 2501;
 
     bool init() override;
+    // The pictures init asks for, as things stand (the sound picture follows the music wish).
+    static std::vector<std::string> setUpPictures();
 
     // The three only record the touch point.
     void touchesBegan(const engine::TouchSet& touches) override;

@@ -163,7 +163,7 @@ bool FileUtils::readFile(const std::string& path, std::vector<uint8_t>& out) con
     return true;
 }
 
-bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_t size) {
+bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_t size, bool durable) {
     const std::string base = baseName(path);
     const std::string dir = dirName(path);
     if (base.empty()) {
@@ -179,7 +179,7 @@ bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_
     // Held until the file is closed (or the process dies), so removeStaleTemporaries in another
     // process leaves this write alone.
     bool ok = flock(fd, LOCK_EX) == 0 && fchmod(fd, 0644) == 0 &&
-              writeAll(fd, static_cast<const uint8_t*>(data), data ? size : 0) && fsync(fd) == 0;
+              writeAll(fd, static_cast<const uint8_t*>(data), data ? size : 0) && (!durable || fsync(fd) == 0);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -195,7 +195,7 @@ bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_
         return false;
     }
     // Make the rename itself survive a power cut.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = durable ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dfd >= 0) {
         fsync(dfd);
         ::close(dfd);

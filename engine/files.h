@@ -32,10 +32,13 @@ public:
     // Reads a whole regular file into out (replaced). False, with out empty, when it cannot be read.
     bool readFile(const std::string& path, std::vector<uint8_t>& out) const;
 
-    // Replaces the file at path as one step: a temporary file in the same folder, fsync, rename.
-    // Records events Write with the file's base name. False on failure (logged; the old file stays).
-    // Safe from any thread.
-    bool writeFileAtomic(const std::string& path, const void* data, size_t size);
+    // Replaces the file at path as one step: a temporary file in the same folder, fsync, rename
+    // (and fsync of the folder). Records events Write with the file's base name. False on failure
+    // (logged; the old file stays). Safe from any thread.
+    // durable false leaves out both fsyncs, which can wait for the disk for tens of milliseconds:
+    // readers still see the old file or the new one whole, but a power cut soon after may lose
+    // the new one. For files written anew each time whose reader copes without them.
+    bool writeFileAtomic(const std::string& path, const void* data, size_t size, bool durable = true);
 
     // Removes from the writable folder what writes killed midway left: the temporary files of
     // writeFileAtomic (".<name>.XXXXXX") for the file names given. A temporary file that a write

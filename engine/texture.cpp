@@ -265,13 +265,13 @@ bool Image::encodePNG(bool withAlpha, std::vector<uint8_t>& out) const {
     return png::encode(pixels_.data(), width_, height_, withAlpha, out);
 }
 
-bool Image::savePNG(const std::string& path, bool withAlpha) const {
+bool Image::savePNG(const std::string& path, bool withAlpha, bool durable) const {
     std::vector<uint8_t> bytes;
     if (!encodePNG(withAlpha, bytes)) {
         logTag(LogPriority::Warn, "textures", "cannot encode \"%s\": empty picture", path.c_str());
         return false;
     }
-    return FileUtils::get().writeFileAtomic(path, bytes.data(), bytes.size());
+    return FileUtils::get().writeFileAtomic(path, bytes.data(), bytes.size(), durable);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -510,12 +510,6 @@ void Texture2D::upload(const uint8_t* pixels, bool opaque) {
         glName_ = 0;
         return;
     }
-    std::vector<uint8_t> zeros;
-    if (!pixels) {
-        // GL leaves new storage undefined; a render target must start transparent.
-        zeros.assign(bytes(), 0);
-        pixels = zeros.data();
-    }
     const bool fresh = glName_ == 0;
     if (fresh) {
         GLuint name = 0;
@@ -525,12 +519,41 @@ void Texture2D::upload(const uint8_t* pixels, bool opaque) {
     glBindTexture(GL_TEXTURE_2D, glName_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // GL leaves new storage undefined; a render target must start transparent. Clearing it is
+    // cheaper than uploading a screen of zeros (3 MiB written twice).
+    if (!pixels && !clearThroughFramebuffer()) {
+        std::vector<uint8_t> zeros(bytes(), 0);
+        glBindTexture(GL_TEXTURE_2D, glName_);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+    }
+    glBindTexture(GL_TEXTURE_2D, glName_);
     // Pictures are not powers of two: ES 2.0 then needs clamping and no mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // No batch can name a texture that had no GL object yet: a picture finished while a scene
     // draws (see finishLoad) leaves the batches queued before it whole.
     applyFilter(!fresh);
+}
+
+bool Texture2D::clearThroughFramebuffer() {
+    Renderer::get().flush();  // queued batches draw into the target bound now
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLfloat colour[4] = {0, 0, 0, 1};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    GLuint fb = 0;
+    glGenFramebuffers(1, &fb);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glName_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &fb);
+    return complete;
 }
 
 void Texture2D::applyFilter(bool flushFirst) {
@@ -607,6 +630,14 @@ TextureCache& TextureCache::get() {
 Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
     auto found = cache_.find(nameOrPath);
     if (found != cache_.end()) return found->second;
+    auto held = prepared_.find(nameOrPath);
+    if (held != prepared_.end()) {
+        Texture2D* texture = held->second;
+        texture->retain();  // the cache's reference
+        cache_[nameOrPath] = texture;
+        ++loadTimes_.prepared;
+        return texture;
+    }
 
     Texture2D* texture = new Texture2D();
     const std::string path = nameOrPath.empty() ? std::string() : FileUtils::get().fullPathFor(nameOrPath);
@@ -666,6 +697,19 @@ void TextureCache::finishLoads() {
     std::vector<Texture2D*> loading;
     loading.swap(loading_);
     for (Texture2D* t : loading) t->finishLoad();
+}
+
+std::vector<RefPtr<Texture2D>> TextureCache::prepare(const std::vector<std::string>& names) {
+    std::vector<RefPtr<Texture2D>> held;
+    const std::string writable = FileUtils::get().writablePath();
+    for (const std::string& name : names) {
+        const std::string path = name.empty() ? std::string() : FileUtils::get().fullPathFor(name);
+        if (path.empty() || path.compare(0, writable.size(), writable) == 0) continue;
+        Texture2D* t = addImage(name);
+        held.emplace_back(t);
+        prepared_[name] = t;
+    }
+    return held;
 }
 
 size_t TextureCache::uploadDecoded(size_t budgetBytes) {
@@ -782,6 +826,7 @@ void TextureCache::loaded(const Texture2D* t) {
 
 void TextureCache::untrack(Texture2D* t) {
     live_.erase(std::remove(live_.begin(), live_.end(), t), live_.end());
+    for (auto it = prepared_.begin(); it != prepared_.end();) it = it->second == t ? prepared_.erase(it) : std::next(it);
     loading_.erase(std::remove(loading_.begin(), loading_.end(), t), loading_.end());
 }
 

@@ -50,9 +50,9 @@ public:
     Color4B pixelAt(int x, int y) const;
 
     // Writes an 8-bit PNG, RGB (alpha dropped) or RGBA, through FileUtils::writeFileAtomic
-    // (the file appears whole or not at all). Bytes are written as held (premultiplied pixels
-    // stay premultiplied). False (and a log line) on failure.
-    bool savePNG(const std::string& path, bool withAlpha) const;
+    // (the file appears whole or not at all; durable as there). Bytes are written as held
+    // (premultiplied pixels stay premultiplied). False (and a log line) on failure.
+    bool savePNG(const std::string& path, bool withAlpha, bool durable = true) const;
     // The PNG bytes savePNG would write.
     bool encodePNG(bool withAlpha, std::vector<uint8_t>& out) const;
 
@@ -135,6 +135,9 @@ private:
     void upload(const uint8_t* pixels);
     void upload(const uint8_t* pixels, bool opaque);
     void applyFilter(bool flushFirst = true);
+    // Clears the texture to transparent through a framebuffer of its own; false when GL cannot
+    // draw into it.
+    bool clearThroughFramebuffer();
 
     int width_ = 0;
     int height_ = 0;
@@ -169,6 +172,14 @@ public:
     Texture2D* addImage(const std::string& nameOrPath);
     // Waits for every picture still being decoded and uploads it.
     void finishLoads();
+    // Loads these pictures of the bundle as addImage does (the textures already cached are
+    // taken as they are) and returns them for the caller to hold: while held, an addImage of one
+    // of these names after a removeAllTextures takes the held texture back into the cache
+    // instead of reading its file anew. For a scene whose successor empties the cache and is
+    // built in a busy frame: the pictures load while this one runs (pictures of the bundle never
+    // change while the game runs). Names that resolve into the writable folder, whose files the
+    // game writes, are not loaded; nor are names not found.
+    std::vector<RefPtr<Texture2D>> prepare(const std::vector<std::string>& names);
     // Uploads pictures the workers have finished, in the order asked for, until budgetBytes
     // (w*h*4 each) are spent, at least one when any is ready; never waits. Returns the bytes.
     size_t uploadDecoded(size_t budgetBytes);
@@ -196,9 +207,11 @@ public:
     // decode: seconds of decoding and premultiplying, on whichever thread; wait: seconds the
     // game thread was blocked waiting for a worker (a picture it decoded itself counts as its
     // own CPU time, not as waiting); upload: seconds of glTexImage2D.
+    // prepared: textures addImage took back from prepare instead of reading the file.
     struct LoadTimes {
         size_t pictures = 0;
         double decode = 0.0, wait = 0.0, upload = 0.0;
+        size_t prepared = 0;
     };
     const LoadTimes& loadTimes() const { return loadTimes_; }
 
@@ -225,6 +238,7 @@ private:
     std::map<std::string, Texture2D*> cache_;  // each holds one reference
     std::vector<Texture2D*> live_;             // every existing texture, not owned
     std::vector<Texture2D*> loading_;          // textures whose pixels are being decoded
+    std::map<std::string, Texture2D*> prepared_;  // by name; held by whoever called prepare
     std::map<std::string, bool> missingLogged_;
     std::map<std::string, Size> sizes_;
     bool sizesLoaded_ = false;
