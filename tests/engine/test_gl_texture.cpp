@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -298,6 +299,45 @@ TEST_F(TextureTest, RemoveAllKeepsTexturesInUseAndRereadsFiles) {
     EXPECT_TRUE(gltest::near(gltest::readPixel(5, 5), {255, 0, 0, 255}));
     EXPECT_EQ(held->referenceCount(), 1u);
     held->release();
+}
+
+// Prepared pictures are the ones addImage would load; while held, an addImage after the cache
+// was emptied takes them back without reading a file; once let go, the file is read anew.
+// Files of the writable folder (the game writes them) and missing ones are never prepared.
+TEST_F(TextureTest, PreparedPicturesComeBackAfterTheCacheIsEmptiedWhileHeld) {
+    const std::string writable = dir + "own/";
+    ASSERT_EQ(::mkdir(writable.c_str(), 0755), 0);
+    engine::FileUtils::get().setWritableDir(writable);
+    writePNG("held.png", 2, 2, std::vector<Color4B>(4, Color4B(255, 0, 0, 255)));
+    writePNG("cached.png", 1, 1, {{0, 0, 255, 255}});
+    writePNG("own/written.png", 1, 1, {{9, 9, 9, 255}});
+    Texture2D* cached = TextureCache::get().addImage("cached.png");
+
+    std::vector<engine::RefPtr<Texture2D>> held =
+        TextureCache::get().prepare({"held.png", "cached.png", "Nowhere.png", writable + "written.png"});
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[1].get(), cached);  // a cached texture is taken as it is
+    EXPECT_EQ(TextureCache::get().addImage("held.png"), held[0].get());
+    EXPECT_TRUE(eventsOf(events::Kind::Missing).empty());
+
+    TextureCache::get().removeAllTextures();
+    const TextureCache::LoadTimes before = TextureCache::get().loadTimes();
+    EXPECT_EQ(TextureCache::get().addImage("held.png"), held[0].get());
+    EXPECT_EQ(TextureCache::get().addImage("cached.png"), cached);
+    EXPECT_EQ(TextureCache::get().loadTimes().pictures, before.pictures);
+    EXPECT_EQ(TextureCache::get().loadTimes().prepared, before.prepared + 2);
+    gltest::drawRect(held[0].get(), kPremul, 0, 0, 10, 10);
+    EXPECT_TRUE(gltest::near(gltest::readPixel(5, 5), {255, 0, 0, 255}));
+
+    // Let go (the cache's references dropped too): a changed file is read anew.
+    TextureCache::get().removeAllTextures();
+    held.clear();
+    writePNG("held.png", 1, 1, {{0, 255, 0, 255}});
+    Texture2D* fresh = TextureCache::get().addImage("held.png");
+    EXPECT_EQ(fresh->pixelsWide(), 1);
+    EXPECT_EQ(TextureCache::get().loadTimes().pictures, before.pictures + 1);
+    gltest::drawRect(fresh, kPremul, 0, 0, 10, 10);
+    EXPECT_TRUE(gltest::near(gltest::readPixel(5, 5), {0, 255, 0, 255}));
 }
 
 TEST_F(TextureTest, CountsAndBytesCoverCachedTextures) {

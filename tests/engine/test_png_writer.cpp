@@ -1,5 +1,6 @@
 // The PNG encoder: a picture of many different rows comes back pixel for pixel through an
-// independent reader, in both kinds; pictures without pixels are refused.
+// independent reader, in both kinds, small and large (deflated in bands); pictures without
+// pixels are refused.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -12,15 +13,12 @@
 
 namespace {
 
-constexpr int kWidth = 67;
-constexpr int kHeight = 41;
-
 // Ramps with a few sharp steps: no two rows alike, alpha of every kind.
-std::vector<uint8_t> pattern() {
-    std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kHeight * 4);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            uint8_t* p = &px[(static_cast<size_t>(y) * kWidth + x) * 4];
+std::vector<uint8_t> pattern(int width, int height) {
+    std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
             p[0] = static_cast<uint8_t>(x * 3);
             p[1] = static_cast<uint8_t>(y * 6);
             p[2] = static_cast<uint8_t>((x * y) % 251);
@@ -34,6 +32,7 @@ struct KindCase {
     const char* name;
     bool withAlpha;
     int colourType;  // PNG IHDR colour type
+    int width, height;  // large ones are deflated in bands on several threads
 };
 
 void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
@@ -42,9 +41,9 @@ class PngWriter : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(PngWriter, APictureComesBackPixelForPixel) {
     const KindCase& c = GetParam();
-    const std::vector<uint8_t> px = pattern();
+    const std::vector<uint8_t> px = pattern(c.width, c.height);
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(engine::png::encode(px.data(), kWidth, kHeight, c.withAlpha, bytes));
+    ASSERT_TRUE(engine::png::encode(px.data(), c.width, c.height, c.withAlpha, bytes));
     ASSERT_GT(bytes.size(), 26u);
     EXPECT_EQ(bytes[24], 8);  // bit depth
     EXPECT_EQ(bytes[25], c.colourType);
@@ -52,8 +51,8 @@ TEST_P(PngWriter, APictureComesBackPixelForPixel) {
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) << image.message;
-    EXPECT_EQ(image.width, static_cast<png_uint_32>(kWidth));
-    EXPECT_EQ(image.height, static_cast<png_uint_32>(kHeight));
+    EXPECT_EQ(image.width, static_cast<png_uint_32>(c.width));
+    EXPECT_EQ(image.height, static_cast<png_uint_32>(c.height));
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> back(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr)) << image.message;
@@ -68,7 +67,9 @@ TEST_P(PngWriter, APictureComesBackPixelForPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PngWriter,
-                         ::testing::Values(KindCase{"RGB", false, 2}, KindCase{"RGBA", true, 6}),
+                         ::testing::Values(KindCase{"RGB", false, 2, 67, 41}, KindCase{"RGBA", true, 6, 67, 41},
+                                           KindCase{"RGBInBands", false, 2, 1024, 301},
+                                           KindCase{"RGBAInBands", true, 6, 701, 403}),
                          [](const ::testing::TestParamInfo<KindCase>& info) {
                              return std::string(info.param.name);
                          });

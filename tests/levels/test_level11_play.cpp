@@ -11,6 +11,7 @@
 
 #include "Globals.h"
 #include "engine/files.h"
+#include "engine/menu.h"
 #include "engine/texture.h"
 #include "test_level11_support.h"
 #include "tests/support/tour.h"
@@ -99,8 +100,28 @@ void makeBakeAndServe(GameDriver& d)
 
     tourShot(d, "11-end");
     expectShown(d, maker(d)->nextButton(), "done: the next button");
+    const engine::TextureCache::LoadTimes before = engine::TextureCache::get().loadTimes();
     d.tap(kNext);
     ASSERT_EQ(d.layerClass(), "PHASE11_HotPizza");  // at once, no fade
+    // The maker held the oven's pictures, so the frame of the tap read none of them anew: a
+    // picture missing from the oven's list, or one it no longer asks for, shows here.
+    const std::vector<std::string> ovenPictures = PHASE11_HotPizza::setUpPictures();
+    EXPECT_EQ(engine::TextureCache::get().loadTimes().pictures, before.pictures);
+    EXPECT_EQ(engine::TextureCache::get().loadTimes().prepared - before.prepared, ovenPictures.size());
+    for (const std::string& name : ovenPictures) {
+        engine::Image file;
+        ASSERT_TRUE(file.initWithFile(engine::FileUtils::get().fullPathFor(name))) << name;
+        const std::vector<engine::Node*> shown = d.byTexture(name);
+        ASSERT_FALSE(shown.empty()) << name;
+        const engine::Sprite* sprite = dynamic_cast<const engine::Sprite*>(shown.front());
+        if (const auto* item = dynamic_cast<const engine::MenuItemImage*>(shown.front()))
+            sprite = item->getNormalImage();
+        ASSERT_TRUE(sprite && sprite->getTexture()) << name;
+        const engine::Texture2D* t = sprite->getTexture();
+        EXPECT_FALSE(t->isPlaceholder()) << name;
+        EXPECT_EQ(t->pixelsWide(), file.width()) << name;
+        EXPECT_EQ(t->pixelsHigh(), file.height()) << name;
+    }
     EXPECT_EQ(Which_level, 11);
     std::vector<std::string> written = d.filesWritten();
     EXPECT_EQ(written, (std::vector<std::string>{"Image_Save.png", "Image_Pizza.png"}));
