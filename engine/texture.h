@@ -173,9 +173,9 @@ public:
     // Waits for every picture still being decoded and uploads it.
     void finishLoads();
     // Loads these pictures of the bundle as addImage does (the textures already cached are
-    // taken as they are) and returns them for the caller to hold: while held, an addImage of one
-    // of these names after a removeAllTextures takes the held texture back into the cache
-    // instead of reading its file anew. For a scene whose successor empties the cache and is
+    // taken as they are) and returns them for the caller to hold: as long as such a texture
+    // lives (the caller holds it, sprites may too), an addImage of its name after a
+    // removeAllTextures takes it back into the cache instead of reading its file anew. For a scene whose successor empties the cache and is
     // built in a busy frame: the pictures load while this one runs (pictures of the bundle never
     // change while the game runs). Names that resolve into the writable folder, whose files the
     // game writes, are not loaded; nor are names not found.

@@ -185,6 +185,13 @@ TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+    // Without its fsyncs a write replaces the file as one step all the same.
+    ASSERT_TRUE(FileUtils::get().writeFileAtomic(path, big.data(), big.size(), false));
+    EXPECT_EQ(readText(path), big);
+    EXPECT_EQ(listDir(root_), std::vector<std::string>{"Image_Save.png"});
+    EXPECT_EQ(writes().size(), 4u);
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 TEST_F(FilesTest, FailedWriteReportsFalseKeepsTheOldFileAndIsLogged) {
