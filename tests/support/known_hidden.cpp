@@ -8,10 +8,6 @@ namespace tbtest {
 const std::vector<KnownHidden>& knownHidden()
 {
     static const std::vector<KnownHidden> table = {
-        // The rotten leaves "Ph2_Leaf_Cut_1..8.png" (z 19) cover the bugs under them.
-        {2, "insects: bug *"},
-        // The grown leaves of the front pot, "Ph7_Leafs_Green2.png" (z 7), cover pot 4 behind it.
-        {7, "watering: pot 4"},
     };
     return table;
 }

@@ -202,6 +202,7 @@ void strawberryLeaf(Art& a, Pt base, double r, double turn, Rgb c) {
 void drawStrawberryBunch(Art& a) {
   const bool ripe = a.arg != "green";
   const double A = a.A, B = a.B;
+  const size_t first = a.pieces.size();
   strawberryLeaf(a, {-A * 0.2, B * 0.55}, B * 0.55, kPi * 0.75, pal::leaf);
   strawberryLeaf(a, {A * 0.25, B * 0.55}, B * 0.5, kPi * 0.2, pal::lime);
   const double sw = std::max(2.0, A * 0.07);
@@ -210,6 +211,15 @@ void drawStrawberryBunch(Art& a) {
   strawberry(a, {-A * 0.48, -B * 0.12}, B * 0.6, ripe, -0.35, true);
   strawberry(a, {A * 0.48, -B * 0.14}, B * 0.6, ripe, 0.35, true);
   strawberry(a, {0, -B * 0.3}, B * 0.7, ripe, 0, true);
+  if (!ripe) {
+    // The young bunch hangs small at the bottom of its box: it grows on a plant that stands in
+    // front of another pot, which must stay in view.
+    const double k = 0.72;
+    for (size_t i = first; i < a.pieces.size(); ++i) {
+      a.pieces[i].poly = scaled(a.pieces[i].poly, k, k, {0, -B});
+      a.pieces[i].width *= k;
+    }
+  }
 }
 
 // Level 7's top view: six strawberries lying round the plant's heart, half of them ripe.
