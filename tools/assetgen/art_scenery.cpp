@@ -1009,7 +1009,8 @@ void drawCompostLand(Art& a) {
 }
 
 // The garden's board fence, shown at twice its size: solid from edge to edge, since it fills the
-// band between the sky and the land.
+// band between the sky and the land; its picture is wide enough to pass both screen edges even
+// while a tap shakes it.
 void drawBoardFence(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   const Rgb c = mix(soft(pal::wood), pal::cream, 0.3);
