@@ -1267,15 +1267,20 @@ void drawYard(Art& a) {
   sky(a, -w, at(0, 380).y, w, h, pal::skyLow, pal::skyTop);
   a.shape(cloudShape(at(160, 700), 60, 26), pal::white).softInk();
   a.shape(cloudShape(at(900, 660), 52, 22), pal::white).softInk();
-  P(a, ridge(-w, w, -h, {at(0, 430), at(300, 452), at(640, 426), at(1024, 446)}), pal::hillFar);
-  treeLine(a, -w, w, at(0, 380).y, profile({at(0, 440), at(260, 470), at(520, 446), at(800, 474), at(1024, 450)}),
+  P(a, ridge(-w, w, -h, {at(0, 520), at(300, 546), at(640, 514), at(1024, 536)}), pal::hillFar);
+  treeLine(a, -w, w, at(0, 440).y, profile({at(0, 528), at(260, 556), at(520, 532), at(800, 562), at(1024, 538)}),
            mix(soft(pal::leaf), pal::hillFar, 0.3), 5);
-  // A board fence behind the yard, grass at its foot, paving in front.
+  // A board fence behind the yard with a flat top rail at height 480, where the level's pieces
+  // come to rest before the child takes them; grass at its foot, paving in front.
   const Rgb fence = mix(soft(pal::wood), pal::cream, 0.3);
   for (int i = 0; i < 21; ++i) {
     double x0 = -w + a.W * i / 21.0, x1 = -w + a.W * (i + 1) / 21.0;
-    S(a, rounded({{x0, at(0, 230).y}, {x1, at(0, 230).y}, {x1, at(0, 392).y}, {(x0 + x1) / 2, at(0, 408).y}, {x0, at(0, 392).y}}, 6), fence);
+    S(a, rect(x0, at(0, 230).y, x1, at(0, 470).y), fence);
   }
+  a.flat(rect(-w, at(0, 452).y, w, at(0, 466).y), shadeOf(fence)).alpha(0.5);
+  const Rgb rail = mix(soft(pal::wood), soft(pal::bark), 0.35);
+  S(a, rrect(-w - 6, at(0, 463).y, w + 6, at(0, 482).y, 4), rail);
+  a.flat(rect(-w, at(0, 475).y, w, at(0, 479).y), lightOf(rail)).alpha(0.7);
   a.flat(rect(-w, at(0, 300).y, w, at(0, 316).y), shadeOf(fence)).alpha(0.6);
   S(a, ridge(-w - 4, w + 4, at(0, 180).y, {at(0, 252), at(500, 258), at(1024, 250)}), pal::grass);
   int pave = S(a, rect(-w - 4, -h - 4, w + 4, at(0, 215).y), mix(soft(pal::steel), pal::sand, 0.35));
