@@ -444,10 +444,14 @@ void drawJarBack(Art& a) {
 }
 
 // The blender's base: a rounded red body with a steel seat for the jar and a cream panel at the
-// front where the button (its own picture) sits.
+// front where the button (its own picture) sits. The body fills the middle of the picture, 130
+// high; the seat rises from it to the top edge, where the jar's collar stands (the level puts
+// the jar 22 above the body), and the strip below the body stays clear.
 void drawBlenderBase(Art& a) {
-  const double A = a.A, B = a.B;
+  const double A = a.A, rise = (a.H - 130) / 2;
+  const double B = a.B - rise;
   const Rgb body = a.fill(pal::red);
+  a.shape(rrect(-A * 0.5, B * 0.6, A * 0.5, a.B, B * 0.1), mix(pal::steel, pal::iron, 0.3)).solid();
   a.shape(rounded({{-A * 0.8, -B}, {A * 0.8, -B}, {A * 0.95, B * 0.62}, {-A * 0.95, B * 0.62}}, B * 0.22), body).solid();
   a.shape(rrect(-A * 0.7, B * 0.5, A * 0.7, B, B * 0.15), pal::steel).solid();
   a.plain(rrect(-A * 0.45, -B * 0.95, A * 0.45, -B * 0.2, B * 0.18), pal::cream);
