@@ -54,18 +54,19 @@ void drawStrawberryPlant(Art& a) {
   const Pt foot{0, -B};
   if (k == "small") {
     // A seedling: three little leaves.
-    stalk(a, foot, {-A * 0.45, -B * 0.05}, 0.1, A * 0.08);
-    stalk(a, foot, {A * 0.5, B * 0.05}, -0.1, A * 0.08);
-    stalk(a, foot, {0, B * 0.4}, 0.05, A * 0.08);
-    trefoil(a, {-A * 0.45, -B * 0.05}, A * 0.55, kPi * 0.8, pal::lime, true);
-    trefoil(a, {A * 0.5, B * 0.05}, A * 0.55, kPi * 0.2, pal::leaf, true);
-    trefoil(a, {0, B * 0.4}, A * 0.6, kPi / 2, pal::leaf, true);
+    // Each leaf reaches 1.16 times its size beyond its stalk's end: they stay whole in the picture.
+    stalk(a, foot, {-A * 0.38, -B * 0.05}, 0.1, A * 0.08);
+    stalk(a, foot, {A * 0.38, B * 0.05}, -0.1, A * 0.08);
+    stalk(a, foot, {0, B * 0.3}, 0.05, A * 0.08);
+    trefoil(a, {-A * 0.38, -B * 0.05}, A * 0.5, kPi * 0.8, pal::lime, true);
+    trefoil(a, {A * 0.38, B * 0.05}, A * 0.5, kPi * 0.2, pal::leaf, true);
+    trefoil(a, {0, B * 0.3}, A * 0.58, kPi / 2, pal::leaf, true);
     crown(a, foot, A * 0.5);
     return;
   }
   if (k == "medium") {
-    const Pt ends[7] = {{-A * 0.72, -B * 0.4}, {A * 0.72, -B * 0.35}, {-A * 0.62, B * 0.15}, {A * 0.65, B * 0.22},
-                        {-A * 0.25, B * 0.6}, {A * 0.3, B * 0.66}, {0, B * 0.2}};
+    const Pt ends[7] = {{-A * 0.53, -B * 0.4}, {A * 0.53, -B * 0.35}, {-A * 0.5, B * 0.12}, {A * 0.52, B * 0.2},
+                        {-A * 0.22, B * 0.55}, {A * 0.26, B * 0.6}, {0, B * 0.25}};
     for (int i = 0; i < 7; ++i) stalk(a, foot, ends[i], (i % 2 ? -0.08 : 0.08), A * 0.045);
     for (int i = 0; i < 7; ++i) {
       double turn = std::atan2(ends[i].y - foot.y, ends[i].x - foot.x);
@@ -348,15 +349,15 @@ void drawSownSpot(Art& a) {
   for (int i = -1; i <= 1; ++i) a.plain(ellipse({i * A * 0.42, -B * 0.15 + (i == 0 ? B * 0.3 : 0)}, A * 0.16, B * 0.26, 0.4 * i), pal::butter);
 }
 
-// Soil poured into level 2's pot: the mound it makes behind the plant (stretched taller as it is
-// poured) and, in front of the plant's foot, the near half of the soil's surface in the pot's
-// opening (its far half is left clear, so the plant stands in the soil, not behind it).
+// Soil poured into level 2's pot, heaped on its rim: the mound behind the plant (stretched taller
+// as it is poured) and, in front of the plant's foot, the heap's low near slope.
 void drawPotSoil(Art& a) {
   const double A = a.A, B = a.B;
   const Rgb soilC = mix(pal::sand, pal::soil, 0.55);
   int s;
   if (a.arg == "top")
-    s = a.shape(rounded({{-A, B * 0.1}, {A, B * 0.1}, {A * 0.7, -B * 0.75}, {0, -B}, {-A * 0.7, -B * 0.75}}, A * 0.2), soilC).solid();
+    s = a.shape(ridge(-A, A, -B, {{-A, -B}, {-A * 0.9, -B * 0.3}, {-A * 0.5, B * 0.3}, {0, B * 0.5}, {A * 0.5, B * 0.3}, {A * 0.9, -B * 0.3}, {A, -B}}),
+                mix(soilC, pal::soil, 0.2)).solid();
   else
     s = a.shape(ridge(-A, A, -B, {{-A, -B}, {-A * 0.75, B * 0.1}, {0, B * 0.9}, {A * 0.75, B * 0.1}, {A, -B}}), soilC).solid();
   for (int i = 0; i < 12; ++i) {

@@ -544,11 +544,13 @@ void drawBucket(Art& a) {
 
 // A terracotta flower pot seen a little from above. "back": the far half of the rim and the
 // dark inside; "front": the pot's body and the near half of the rim. "whole": both, with soil.
+// The front and back of level 2's pot are seen from the side, the rim's top at the top edge:
+// the level heaps the soil and stands the plants on that edge.
 void potShape(Art& a, const std::string& part, Rgb c, Box b, bool soilTop) {
-  const double w = b.x1 - b.x0, h = b.y1 - b.y0;
-  const Pt top{(b.x0 + b.x1) / 2, b.y1 - h * 0.13};
-  const double rx = w / 2, ry = h * 0.12, band = h * 0.18;
   const bool back = part == "back", front = part == "front";
+  const double w = b.x1 - b.x0, h = b.y1 - b.y0;
+  const double rx = w / 2, ry = back || front ? h * 0.012 : h * 0.12, band = h * 0.18;
+  const Pt top{(b.x0 + b.x1) / 2, back || front ? b.y1 - ry : b.y1 - h * 0.13};
   if (!front) {
     a.shape(ellipse(top, rx, ry), c).solid();
     a.flat(ellipse(top + Pt{0, -ry * 0.1}, rx * 0.84, ry * 0.7), soilTop ? pal::soil : shadeOf(shadeOf(c)));
@@ -561,6 +563,8 @@ void potShape(Art& a, const std::string& part, Rgb c, Box b, bool soilTop) {
   Poly rim = arc(top, rx, ry, kPi, 2 * kPi);
   Poly low = arc(top + Pt{0, -band}, rx * 0.98, ry, 2 * kPi, kPi);
   rim.insert(rim.end(), low.begin(), low.end());
+  // Seen from the side the rim's top closes over the pot, so nothing shows inside it.
+  if (front && ry < h * 0.05) a.shape(ellipse(top, rx, ry), lightOf(c)).solid();
   a.shape(rim, lightOf(c)).solid();
 }
 
