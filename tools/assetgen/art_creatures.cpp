@@ -236,12 +236,15 @@ void spiderFront(Art& a, Pt c, double r, int kind, double legReach) {
 
 void silkThread(Art& a, Pt from, Pt to, double width) { a.line({from, to}, width, silk()).ink(pal::iron); }
 
-// The thread of the garden spider (level 2; alone in level 7, so a small spider hangs on its end
-// where the level puts the spider's body).
+// The thread of the garden spider. Level 2 hangs the spider's body (Spider_1_3, 90 x 80) on it at
+// (w/2, h/11); level 7 shows the thread alone at half size over a fixed 50-wide hit square, so the
+// thread carries a spider of its own, drawn as big as that body and where it hangs, so level 2's
+// body covers it exactly (purple, so the two never look alike under the check of what shows).
 void drawSpiderThread(Art& a) {
   Pt end{0, -a.H / 2 + a.H / 11};
-  silkThread(a, {0, a.H / 2 + 2}, end, std::max(1.5, a.W * 0.07));
-  spiderFront(a, end, a.A * 0.68, 0, a.A * 0.3);
+  silkThread(a, {0, a.H / 2 + 2}, end, 2.5);
+  const double body = std::min(a.A, 38.0);  // the body picture's half height
+  spiderFront(a, end + Pt{0, -body * 0.05}, body * 0.74, 1, body * 0.5);
 }
 
 void drawGardenSpider(Art& a) {
