@@ -953,34 +953,19 @@ void drawDiningTable(Art& a) {
     for (int i = 0; i < 14; ++i) a.flat(circle({-A + 25 + 50 * i + (r % 2) * 25, -B * 0.32 - r * 22}, 5), pal::white).clip(d);
 }
 
-// A wall picture of one of the guests; tapping it seats that guest at the table. Guest 1 has
-// horns and shirt 1 (arg 1) or shirt 2 (arg 2); guest 2 (arg 3) has none. The face and shirt
-// colours are those of the guests' own pictures (EATING_char1_face, _shirt1, _shirt2 and
-// EATING_char2_face, _shirt2): change them here with those.
+// A wall picture of one of the guests; tapping it seats that guest at the table: guest 1 in shirt
+// 1 (arg 1) or shirt 2 (arg 2), guest 2 (arg 3), drawn as they sit at the table.
 void drawPortrait(Art& a) {
   const double A = a.A, B = a.B;
   const int k = std::clamp(a.argInt(1), 1, 3);
   const Rgb frame = a.fill(pal::wood);
-  const Rgb face = k == 3 ? rgb(0xf5b3c8) : rgb(0xa8d878);
-  const Rgb shirt = k == 1 ? rgb(0xf5d06a) : rgb(0x9fc8f5);
   a.shape(rrect(-A, -B, A, B, 10), frame).solid();
   const double m = 11;
   int in = a.plain(rrect(-A + m, -B + m, A - m, B - m, 6), mix(pal::cream, pal::sky, 0.3));
   size_t first = a.pieces.size();
-  a.shape(ellipse({0, -B + 4}, 34, 24), shirt);
-  Pt hc{0, 2};
-  if (k == 3) {
-    for (int s = -1; s <= 1; s += 2) a.shape(ellipse(hc + Pt{s * 19.0, 14}, 8, 11, -s * 0.4), face);
-  } else {
-    for (int s = -1; s <= 1; s += 2) {
-      a.shape(rounded({hc + Pt{s * 7.0, 16}, hc + Pt{s * 15.0, 18}, hc + Pt{s * 14.0, 31}}, 2), pal::cream);
-      a.shape(circle(hc + Pt{s * 19.0, 10}, 6.5), face);
-    }
-  }
-  a.shape(ellipse(hc, 19, 20), face);
-  eyes(a, hc + Pt{0, 5}, 4.6, 14, {0, -0.2}, 1, face);
-  smile(a, hc - Pt{0, 7}, 12, 4);
-  cheeks(a, hc - Pt{0, 4}, 24, 3.5);
+  // Horns and ears rise above the head's top: room for them under the frame.
+  const double size = (B - m) * 0.98;
+  guestPortrait(a, k == 3 ? 2 : 1, k == 2 ? 2 : 1, {0, B - m - 13 - size * 0.74}, size);
   a.clipSince(first, in);
   glint(a, {-A + m + 8, B - m - 8}, 5);
 }
