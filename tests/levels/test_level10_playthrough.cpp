@@ -3,6 +3,7 @@
 // cocoon rubbed until the butterfly is out, the butterfly tapped, and back to the level map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,6 +150,14 @@ void playFromCardTen(GameDriver& d)
 
     d.clearEvents();
     expectShown(d, level->nest(), "hatching: the cocoon");
+    // The butterfly's box takes the tap while the butterfly is still hidden: the ripe cocoon's
+    // picture must reach over it, or the child has nothing to tap.
+    const engine::Rect fly = level->butterfly()->getBoundingBox();
+    const engine::Rect nest = level->nest()->getBoundingBox();
+    const float overlapW = std::min(fly.getMaxX(), nest.getMaxX()) - std::max(fly.getMinX(), nest.getMinX());
+    const float overlapH = std::min(fly.getMaxY(), nest.getMaxY()) - std::max(fly.getMinY(), nest.getMinY());
+    EXPECT_GT(std::max(0.0f, overlapW) * std::max(0.0f, overlapH), 0.8f * fly.size.width * fly.size.height)
+        << "the cocoon does not show where the butterfly is tapped";
     d.tap(Vec2(576, 221));
     tourShot(d, "10-end", 1.2);
     EXPECT_EQ(count(d.sounds(), "ph10_crack.mp3"), 1);

@@ -62,6 +62,7 @@ void playFromCardFive(GameDriver& d)
 
     // The first touch ends the hint; a bug peeps out 6 s later.
     tourShot(d, "05-opening");
+    tbtest::expectScreenCovered(d, "opening");
     d.tap(kEmptySky);
     EXPECT_EQ(level->hintRunning(), 0);
     EXPECT_EQ(level->hand()->getPosition(), Vec2(10000, 10000));

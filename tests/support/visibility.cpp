@@ -226,6 +226,21 @@ engine::RefPtr<engine::Image> shoot(engine::RenderTexture* screen)
     return adopt(screen->newImage());
 }
 
+// The screen pixels no picture draws on: the scene rendered over a clear screen leaves them clear.
+long barePixels(engine::RenderTexture* screen)
+{
+    screen->clear(0.0f, 0.0f, 0.0f, 0.0f);
+    screen->begin();
+    screen->visitNode(engine::Director::get().getRunningScene());
+    screen->end();
+    engine::RefPtr<engine::Image> image = adopt(screen->newImage());
+    const std::vector<uint8_t>& px = image->data();
+    long bare = 0;
+    for (size_t i = 3; i < px.size(); i += 4)
+        bare += px[i] == 0 ? 1 : 0;
+    return bare;
+}
+
 // What an object shows now (no frame runs; its visibility is put back as it was).
 Look lookAt(const std::vector<engine::Node*>& group, engine::RenderTexture* screen)
 {
@@ -461,6 +476,21 @@ ShownResult VisibilityCheck::measure(const std::vector<engine::Node*>& group, co
     }
     results_.push_back(r);
     return r;
+}
+
+long VisibilityCheck::bareScreen(const std::string& what)
+{
+    const long bare = engine::Renderer::get().available() ? barePixels(impl_->screen.get()) : 0;
+    std::printf("[visibility] level %d, \"%s\": %ld screen pixels bare\n", impl_->level, what.c_str(), bare);
+    EXPECT_EQ(bare, 0) << "level " << impl_->level << ", " << what
+                       << ": no picture draws on part of the screen (it shows black)";
+    return bare;
+}
+
+void expectScreenCovered(GameDriver& d, const std::string& what)
+{
+    if (VisibilityCheck* check = VisibilityCheck::active(d))
+        check->bareScreen(what);
 }
 
 ShownResult measureShown(const std::vector<engine::Node*>& group)

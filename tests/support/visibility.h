@@ -51,6 +51,8 @@ public:
     // alone together); the first names it.
     ShownResult measure(const std::vector<engine::Node*>& group, const std::string& what);
     const std::vector<ShownResult>& results() const { return results_; }
+    // Counts the screen pixels no picture draws on now and expects none (no frame runs).
+    long bareScreen(const std::string& what);
 
 private:
     struct Impl;
@@ -63,6 +65,10 @@ private:
 // A no-op unless a VisibilityCheck runs on `d`.
 void expectShown(GameDriver& d, engine::Node* node, const std::string& what);
 void expectShown(GameDriver& d, const std::vector<engine::Node*>& group, const std::string& what);
+
+// Every screen pixel is drawn by some picture: the scenery leaves no black hole at an edge or
+// between its pieces. `what` names the moment. A no-op unless a VisibilityCheck runs on `d`.
+void expectScreenCovered(GameDriver& d, const std::string& what);
 
 // The figures of one object (drawn by one or more nodes) on the screen now, judged by nobody:
 // the measure the check uses, for tests of the check itself. Needs a GL view; no frame runs.

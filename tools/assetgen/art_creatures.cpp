@@ -236,12 +236,15 @@ void spiderFront(Art& a, Pt c, double r, int kind, double legReach) {
 
 void silkThread(Art& a, Pt from, Pt to, double width) { a.line({from, to}, width, silk()).ink(pal::iron); }
 
-// The thread of the garden spider (level 2; alone in level 7, so a small spider hangs on its end
-// where the level puts the spider's body).
+// The thread of the garden spider. Level 2 hangs the spider's body (Spider_1_3, 90 x 80) on it at
+// (w/2, h/11); level 7 shows the thread alone at half size over a fixed 50-wide hit square, so the
+// thread carries a spider of its own, drawn as big as that body and where it hangs, so level 2's
+// body covers it exactly (purple, so the two never look alike under the check of what shows).
 void drawSpiderThread(Art& a) {
   Pt end{0, -a.H / 2 + a.H / 11};
-  silkThread(a, {0, a.H / 2 + 2}, end, std::max(1.5, a.W * 0.07));
-  spiderFront(a, end, a.A * 0.68, 0, a.A * 0.3);
+  silkThread(a, {0, a.H / 2 + 2}, end, 2.5);
+  const double body = std::min(a.A, 38.0);  // the body picture's half height
+  spiderFront(a, end + Pt{0, -body * 0.05}, body * 0.74, 1, body * 0.5);
 }
 
 void drawGardenSpider(Art& a) {
@@ -333,18 +336,42 @@ Poly cocoonShape(double A, double B, double tilt, double top) {
   return turned(p, tilt, {0, B});
 }
 
+void butterfly(Art& a, Pt c, double s, double open, bool antennae = true);
+
+// The ripe cocoon, hanging from the top edge where the caterpillar was wrapped, split open at its
+// lower end, with the butterfly out and clinging under it to dry its wings. The level hides this
+// picture and shows its flying butterfly in the same place when the child taps there: the
+// butterfly is drawn where that tap is taken, (6, -119) from this picture's centre at 150 x 350.
 void drawCocoon(Art& a) {
-  const double top = a.B * 0.82;
-  a.line({{0, a.H / 2 + 2}, {0, top - 2}}, 2.5, silk()).ink(pal::iron);
-  int c = a.shape(cocoonShape(a.A, a.B, 0, top), pal::cream).solid();
-  for (int i = 0; i < 6; ++i) {
-    double y = top - a.B * (0.3 + i * 0.27);
-    a.line(arc({0, y + a.A * 0.5}, a.A * 0.95, a.A * 0.55, kPi * 1.12 + i * 0.05, kPi * 1.88 - 0.03 * i), 2.2,
+  const double k = std::min(a.W / 150.0, a.H / 350.0);
+  const double topY = a.H / 2 - 15 * k;
+  a.line({{0, a.H / 2 + 2}, {0, topY - 2}}, 2.5, silk()).ink(pal::iron);
+  const double cb = 128 * k, ca = 48 * k;
+  const double shift = topY - cb * 0.82;
+  Poly husk = moved(cocoonShape(ca, cb, 0, cb * 0.82), {0, shift});
+  const Pt mouth{0, shift - cb * 0.9};
+  husk = bitten(husk, mouth + Pt{0, -cb * 0.08}, ca * 0.42);
+  int c = a.shape(husk, pal::cream).solid();
+  for (int i = 0; i < 8; ++i) {
+    double y = topY - cb * (0.3 + i * 0.22);
+    a.line(arc({0, y + ca * 0.5}, ca * 0.95, ca * 0.55, kPi * 1.12 + i * 0.04, kPi * 1.88 - 0.02 * i), 2.2,
            mix(pal::sand, pal::cream, 0.3), false)
         .clip(c);
   }
-  a.flat(ellipse({-a.A * 0.35, a.B * 0.25}, a.A * 0.14, a.B * 0.22, 0.15), pal::white).alpha(0.6).clip(c);
-  a.shape(ellipse({0, top}, a.A * 0.2, a.B * 0.05), silk());
+  // The split it came out of.
+  a.line(smoothOpen({mouth + Pt{-ca * 0.3, cb * 0.05}, mouth + Pt{-ca * 0.12, cb * 0.3}, mouth + Pt{ca * 0.1, cb * 0.5}}), 2,
+         shadeOf(pal::sand), false)
+      .clip(c);
+  a.flat(ellipse({-ca * 0.35, shift + cb * 0.1}, ca * 0.14, cb * 0.3, 0.1), pal::white).alpha(0.6).clip(c);
+  a.shape(ellipse({0, topY}, ca * 0.42, 7 * k), silk());
+  // The butterfly hangs on by its legs, wings half open.
+  const Pt fly{6 * k, -119 * k};
+  const double fs = 0.9 * k;
+  const Pt head = fly + Pt{0, 30 * fs};
+  for (int side = -1; side <= 1; side += 2)
+    a.line(smoothOpen({head + Pt{side * 3 * k, 4 * k}, head + Pt{side * 7 * k, 14 * k}, mouth + Pt{side * 8 * k, -2 * k}}), 2,
+           pal::charcoal);
+  butterfly(a, fly, fs, 0.8, false);
 }
 
 // The caterpillar being wrapped: its green body hangs head up, silk winding over it; the frames
@@ -378,13 +405,13 @@ void drawCocoonForming(Art& a) {
 
 // Wings open on the first frame and beat closed over the next two (seen from the front, they
 // narrow).
-void drawButterfly(Art& a) {
-  const double open = 1 - 0.62 * a.t();
-  const double s = std::min(a.A / 68.0, a.B / 53.0);
-  auto P = [&](double x, double y) { return Pt{x * s * open, y * s}; };
+// A butterfly centred at `c`, `s` its scale (1 fills 140 x 110), wings `open` 1 spread to 0.38
+// nearly closed; `antennae` false when it clings on by its head.
+void butterfly(Art& a, Pt c, double s, double open, bool antennae) {
+  auto P = [&](double x, double y) { return Pt{c.x + x * s * open, c.y + y * s}; };
   const Rgb upper = pal::pink, lower = pal::lilac;
   for (int side = -1; side <= 1; side += 2) {
-    auto M = [&](Pt p) { return Pt{p.x * side, p.y}; };
+    auto M = [&](Pt p) { return Pt{c.x + (p.x - c.x) * side, p.y}; };
     int u = a.shape(smooth({M(P(3, 4)), M(P(24, 40)), M(P(52, 51)), M(P(67, 36)), M(P(60, 8)), M(P(30, -4))}), upper).solid();
     a.flat(circle(M(P(40, 30)), 8 * s * std::sqrt(open)), pal::yellow).clip(u);
     a.flat(circle(M(P(57, 38)), 4 * s * std::sqrt(open)), pal::white).clip(u);
@@ -392,17 +419,21 @@ void drawButterfly(Art& a) {
     int l = a.shape(smooth({M(P(3, -4)), M(P(34, -6)), M(P(52, -26)), M(P(40, -49)), M(P(16, -44)), M(P(4, -22))}), lower).solid();
     a.flat(circle(M(P(30, -26)), 6 * s * std::sqrt(open)), pal::purple).clip(l);
   }
-  Pt head{0, 30 * s};
-  a.line(smoothOpen({head + Pt{-3 * s, 6 * s}, head + Pt{-10 * s, 18 * s}, head + Pt{-17 * s, 20 * s}}), 1.8, pal::charcoal);
-  a.line(smoothOpen({head + Pt{3 * s, 6 * s}, head + Pt{10 * s, 18 * s}, head + Pt{17 * s, 20 * s}}), 1.8, pal::charcoal);
-  a.shape(circle(head + Pt{-17 * s, 20 * s}, 2.6 * s), pal::charcoal);
-  a.shape(circle(head + Pt{17 * s, 20 * s}, 2.6 * s), pal::charcoal);
-  int body = a.shape(capsule({0, -30 * s}, {0, 20 * s}, 5.5 * s), pal::charcoal).solid();
-  for (int i = 0; i < 3; ++i) a.line({{-6 * s, -(8 + i * 7) * s}, {6 * s, -(8 + i * 7) * s}}, 1.5, pal::iron, false).clip(body);
+  Pt head = c + Pt{0, 30 * s};
+  if (antennae) {
+    a.line(smoothOpen({head + Pt{-3 * s, 6 * s}, head + Pt{-10 * s, 18 * s}, head + Pt{-17 * s, 20 * s}}), 1.8, pal::charcoal);
+    a.line(smoothOpen({head + Pt{3 * s, 6 * s}, head + Pt{10 * s, 18 * s}, head + Pt{17 * s, 20 * s}}), 1.8, pal::charcoal);
+    a.shape(circle(head + Pt{-17 * s, 20 * s}, 2.6 * s), pal::charcoal);
+    a.shape(circle(head + Pt{17 * s, 20 * s}, 2.6 * s), pal::charcoal);
+  }
+  int body = a.shape(capsule(c + Pt{0, -30 * s}, c + Pt{0, 20 * s}, 5.5 * s), pal::charcoal).solid();
+  for (int i = 0; i < 3; ++i) a.line({c + Pt{-6 * s, -(8 + i * 7) * s}, c + Pt{6 * s, -(8 + i * 7) * s}}, 1.5, pal::iron, false).clip(body);
   a.shape(circle(head, 9.5 * s), pal::charcoal).solid();
   eyes(a, head + Pt{0, 1.5 * s}, 3.4 * s, 8 * s, {0, -0.2}, 1, pal::charcoal);
   a.line(smoothOpen({head + Pt{-3 * s, -4 * s}, head + Pt{0, -6 * s}, head + Pt{3 * s, -4 * s}}), 1.5, pal::blush, false);
 }
+
+void drawButterfly(Art& a) { butterfly(a, {0, 0}, std::min(a.A / 68.0, a.B / 53.0), 1 - 0.62 * a.t()); }
 
 // ---- The compost heap's face (level 5): separate pictures for eyes, pupils, lids and lips ----
 

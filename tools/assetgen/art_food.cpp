@@ -202,6 +202,7 @@ void strawberryLeaf(Art& a, Pt base, double r, double turn, Rgb c) {
 void drawStrawberryBunch(Art& a) {
   const bool ripe = a.arg != "green";
   const double A = a.A, B = a.B;
+  const size_t first = a.pieces.size();
   strawberryLeaf(a, {-A * 0.2, B * 0.55}, B * 0.55, kPi * 0.75, pal::leaf);
   strawberryLeaf(a, {A * 0.25, B * 0.55}, B * 0.5, kPi * 0.2, pal::lime);
   const double sw = std::max(2.0, A * 0.07);
@@ -210,6 +211,15 @@ void drawStrawberryBunch(Art& a) {
   strawberry(a, {-A * 0.48, -B * 0.12}, B * 0.6, ripe, -0.35, true);
   strawberry(a, {A * 0.48, -B * 0.14}, B * 0.6, ripe, 0.35, true);
   strawberry(a, {0, -B * 0.3}, B * 0.7, ripe, 0, true);
+  if (!ripe) {
+    // The young bunch hangs small at the bottom of its box: it grows on a plant that stands in
+    // front of another pot, which must stay in view.
+    const double k = 0.72;
+    for (size_t i = first; i < a.pieces.size(); ++i) {
+      a.pieces[i].poly = scaled(a.pieces[i].poly, k, k, {0, -B});
+      a.pieces[i].width *= k;
+    }
+  }
 }
 
 // Level 7's top view: six strawberries lying round the plant's heart, half of them ripe.
@@ -434,10 +444,14 @@ void drawJarBack(Art& a) {
 }
 
 // The blender's base: a rounded red body with a steel seat for the jar and a cream panel at the
-// front where the button (its own picture) sits.
+// front where the button (its own picture) sits. The body fills the middle of the picture, 130
+// high; the seat rises from it to the top edge, where the jar's collar stands (the level puts
+// the jar 22 above the body), and the strip below the body stays clear.
 void drawBlenderBase(Art& a) {
-  const double A = a.A, B = a.B;
+  const double A = a.A, rise = (a.H - 130) / 2;
+  const double B = a.B - rise;
   const Rgb body = a.fill(pal::red);
+  a.shape(rrect(-A * 0.5, B * 0.6, A * 0.5, a.B, B * 0.1), mix(pal::steel, pal::iron, 0.3)).solid();
   a.shape(rounded({{-A * 0.8, -B}, {A * 0.8, -B}, {A * 0.95, B * 0.62}, {-A * 0.95, B * 0.62}}, B * 0.22), body).solid();
   a.shape(rrect(-A * 0.7, B * 0.5, A * 0.7, B, B * 0.15), pal::steel).solid();
   a.plain(rrect(-A * 0.45, -B * 0.95, A * 0.45, -B * 0.2, B * 0.18), pal::cream);

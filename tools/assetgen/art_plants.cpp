@@ -54,18 +54,19 @@ void drawStrawberryPlant(Art& a) {
   const Pt foot{0, -B};
   if (k == "small") {
     // A seedling: three little leaves.
-    stalk(a, foot, {-A * 0.45, -B * 0.05}, 0.1, A * 0.08);
-    stalk(a, foot, {A * 0.5, B * 0.05}, -0.1, A * 0.08);
-    stalk(a, foot, {0, B * 0.4}, 0.05, A * 0.08);
-    trefoil(a, {-A * 0.45, -B * 0.05}, A * 0.55, kPi * 0.8, pal::lime, true);
-    trefoil(a, {A * 0.5, B * 0.05}, A * 0.55, kPi * 0.2, pal::leaf, true);
-    trefoil(a, {0, B * 0.4}, A * 0.6, kPi / 2, pal::leaf, true);
+    // Each leaf reaches 1.16 times its size beyond its stalk's end: they stay whole in the picture.
+    stalk(a, foot, {-A * 0.38, -B * 0.05}, 0.1, A * 0.08);
+    stalk(a, foot, {A * 0.38, B * 0.05}, -0.1, A * 0.08);
+    stalk(a, foot, {0, B * 0.3}, 0.05, A * 0.08);
+    trefoil(a, {-A * 0.38, -B * 0.05}, A * 0.5, kPi * 0.8, pal::lime, true);
+    trefoil(a, {A * 0.38, B * 0.05}, A * 0.5, kPi * 0.2, pal::leaf, true);
+    trefoil(a, {0, B * 0.3}, A * 0.58, kPi / 2, pal::leaf, true);
     crown(a, foot, A * 0.5);
     return;
   }
   if (k == "medium") {
-    const Pt ends[7] = {{-A * 0.72, -B * 0.4}, {A * 0.72, -B * 0.35}, {-A * 0.62, B * 0.15}, {A * 0.65, B * 0.22},
-                        {-A * 0.25, B * 0.6}, {A * 0.3, B * 0.66}, {0, B * 0.2}};
+    const Pt ends[7] = {{-A * 0.53, -B * 0.4}, {A * 0.53, -B * 0.35}, {-A * 0.5, B * 0.12}, {A * 0.52, B * 0.2},
+                        {-A * 0.22, B * 0.55}, {A * 0.26, B * 0.6}, {0, B * 0.25}};
     for (int i = 0; i < 7; ++i) stalk(a, foot, ends[i], (i % 2 ? -0.08 : 0.08), A * 0.045);
     for (int i = 0; i < 7; ++i) {
       double turn = std::atan2(ends[i].y - foot.y, ends[i].x - foot.x);
@@ -100,28 +101,60 @@ void drawStrawberryPlant(Art& a) {
   for (int i = 0; i < 5; ++i) stalk(a, foot, berries[i] + Pt{0, 4}, (i % 2 ? 0.1 : -0.1), A * 0.022);
   for (int i = 0; i < 5; ++i) littleWhiteFlower(a, berries[i] + Pt{0, 10}, 9);
   if (!leaves)
-    for (int i = 0; i < 4; ++i) a.shape(circle(leafFeet[i], A * 0.035), pal::leaf);
+    for (int i = 0; i < 4; ++i) {
+      // The bare twig the rotten pair grows on and the bug crawls along.
+      Pt d = outer[i] - leafFeet[i];
+      Pt end = outer[i] + d * (20 / std::hypot(d.x, d.y));
+      end.x = std::clamp(end.x, -A + 4, A - 4);
+      stem(a, {leafFeet[i], lerp(leafFeet[i], end, 0.5) + Pt{0, 3}, end}, sw * 0.8, mix(pal::leaf, pal::bark, 0.45));
+      a.shape(circle(leafFeet[i], A * 0.035), pal::leaf);
+    }
   crown(a, foot, A * 0.26);
 }
 
-// A rotten strawberry leaf to cut away: brown and drooping, with holes; leaves 1 to 4 grow out to
-// the right of the plant, 5 to 8 to the left (their stalks point back at it).
+// Where the level puts the rotten leaves (1 to 8) and the bug that crawls between each pair
+// during the insect step (design space), and the stalk end each pair grows from.
+const Pt kRottenLeaves[8] = {{668, 637}, {608, 625}, {677, 475}, {632, 481},
+                             {364, 462}, {406, 464}, {398, 640}, {432, 638}};
+const Pt kPairBugs[4] = {{645, 640}, {651, 479}, {392, 467}, {420, 646}};
+const Pt kPairFeet[4] = {{573, 593}, {611, 471}, {435, 442}, {458, 621}};
+// Half the width of a bug as drawn (its legs reach the edge of its 70-wide box).
+constexpr double kBugHalfWidth = 33;
+
+// A rotten strawberry leaf to cut away: brown, wilted and bitten, flopping over from its stalk
+// on the twig the pair grows on. The bug of the pair sits on the twig between the two leaves, so
+// each leaf keeps to the end of its box away from the bug and the child sees the bug whole.
 void drawRottenLeaf(Art& a) {
   const int n = std::clamp(a.argInt(1), 1, 8);
-  const double side = n <= 4 ? 1 : -1;
+  const int pair = (n - 1) / 2;
   const double A = a.A, B = a.B;
   const Rgb brown = n % 2 ? mix(pal::bark, pal::sand, 0.35) : mix(pal::wood, pal::lime, 0.25);
-  Pt base{-side * A * 0.95, B * 0.3};
-  Pt end = base + Pt{side * A * 0.3, -B * 0.15};
-  a.line({base, end}, std::max(2.0, B * 0.1), brown);
-  // Drooping: the three leaflets hang down and out from the stalk's end.
-  for (int k = -1; k <= 1; ++k) {
-    double ang = (side > 0 ? -0.45 : kPi + 0.45) - side * k * 0.7;
-    Pt c = polar(end, A * 0.55, ang);
-    int l = a.shape(blob(c, A * 0.5, B * 0.42, 11, 0.12, ang), brown).solid();
-    a.line({end, polar(end, A * 0.95, ang)}, 2, shadeOf(brown), false).clip(l);
-    a.flat(circle(polar(end, A * 0.6, ang + 0.15), B * 0.1), shadeOf(brown)).clip(l);
-  }
+  const Pt place = kRottenLeaves[n - 1];
+  const Pt bug = kPairBugs[pair] - place;
+  const double side = bug.x > 0 ? -1 : 1;  // the leaf's end of the box
+  const double bugEdge = bug.x + side * kBugHalfWidth;
+  const double room = side > 0 ? A - bugEdge : bugEdge + A;
+  const double w = std::clamp(room + 5, 15.0, 27.0);
+  const double cx = side * (A - w / 2);
+  // The twig the pair grows on runs from the stalk end out to the outer leaf (drawn with the
+  // bare plant); the leaf's stalk rises from it and the blade hangs down outward.
+  const Pt foot = kPairFeet[pair] - place, outer = kRottenLeaves[2 * pair] - place;
+  const double rootX = cx - side * w * 0.25;
+  const double u = std::clamp((rootX - foot.x) / (outer.x - foot.x), 0.0, 1.3);
+  const Pt root{rootX, std::clamp(lerp(foot, outer, u).y, -B + 3, B * 0.4)};
+  const Pt top{cx - side * w * 0.2, B * 0.82};
+  const Pt tip{cx + side * w * 0.22, -B * 0.95};
+  a.line(smoothOpen({root, lerp(root, top, 0.5) + Pt{-side * 2, 0}, top}), std::max(2.0, B * 0.09), shadeOf(brown));
+  // A second, darker leaflet folded behind, then the front one, both with bites taken out.
+  const Rgb back = shadeOf(brown);
+  Poly behind = leafShape(top + Pt{side * w * 0.15, -1}, tip + Pt{side * w * 0.2, B * 0.3}, w * 0.8, side * 0.08);
+  a.shape(bitten(behind, tip + Pt{side * w * 0.55, B * 0.6}, w * 0.22), back).solid();
+  Poly blade = leafShape(top, tip, w * 0.92, -side * 0.06);
+  blade = bitten(blade, lerp(top, tip, 0.55) + Pt{-side * w * 0.5, 0}, w * 0.2);
+  int l = a.shape(blade, brown).solid();
+  a.line({top, lerp(top, tip, 0.85)}, 1.5, shadeOf(brown), false).clip(l);
+  a.flat(circle(lerp(top, tip, 0.35) + Pt{side * w * 0.15, 0}, w * 0.12), shadeOf(brown)).clip(l);
+  a.flat(circle(lerp(top, tip, 0.7) + Pt{side * w * 0.05, 0}, w * 0.08), shadeOf(brown)).clip(l);
 }
 
 // A fresh strawberry leaf that pops up where a rotten pair was cut: its stalk's foot sits where
@@ -153,19 +186,33 @@ void drawPotPlant(Art& a) {
     a.shape(ellipse(foot + Pt{0, 3}, 16, 6), pal::pine);
     return;
   }
-  const bool grown = stage >= 3;
-  const double reach = grown ? 1.0 : 0.7;
-  const Pt ends[5] = {{-A * 0.82 * reach, B * 0.05}, {A * 0.78 * reach, B * 0.02}, {-A * 0.42 * reach, B * 0.62 * reach},
-                      {A * 0.3 * reach, B * 0.72 * reach}, {-A * 0.05, B * 0.9 * reach}};
+  if (stage == 2) {
+    // The young plant: its first leaves spread low and hang over the rim, as a strawberry's do,
+    // so the pot standing behind this one stays in view; the green bunch (drawn apart, at
+    // (27, 22) in this picture) hangs from the one tall stalk.
+    stalk(a, foot, {27, 36}, -0.12, 4);
+    struct Low {
+      Pt base;
+      double r, turn;
+    };
+    const Low low[4] = {{{-43, -30}, 30, kPi * 1.2}, {{42, -30}, 29, -kPi * 0.2},
+                        {{-10, -46}, 26, -kPi * 0.55}, {{-22, -12}, 18, kPi * 0.68}};
+    for (int i = 0; i < 4; ++i) stalk(a, foot, low[i].base, i % 2 ? -0.1 : 0.1, 5);
+    for (int i = 0; i < 4; ++i) trefoil(a, low[i].base, low[i].r, low[i].turn, i % 2 ? pal::leaf : pal::lime, true);
+    a.shape(ellipse(foot + Pt{0, 3}, 20, 7), pal::pine);
+    return;
+  }
+  // The grown plant.
+  // A leaf reaches 1.16 times its size beyond the stalk's end: the ends keep every leaf whole.
+  const Pt ends[5] = {{-A + 36, 2}, {A - 36, -2}, {-30, 38}, {22, 46}, {-4, B - 38}};
   // The stalk the strawberry bunch hangs from.
-  Pt bunch = grown ? Pt{A * 0.92, B * 0.95} : Pt{27, 57};
-  stalk(a, foot, bunch, -0.12, 4);
-  for (int i = 0; i < 5; ++i) stalk(a, foot, ends[i], i % 2 ? -0.08 : 0.08, grown ? 6 : 5);
+  stalk(a, foot, {A * 0.92, B * 0.95}, -0.12, 4);
+  for (int i = 0; i < 5; ++i) stalk(a, foot, ends[i], i % 2 ? -0.08 : 0.08, 6);
   for (int i = 0; i < 5; ++i) {
     double turn = std::atan2(ends[i].y - foot.y, ends[i].x - foot.x);
-    trefoil(a, ends[i], (grown ? 30 : 24), turn, i % 2 ? pal::leaf : pal::lime, true);
+    trefoil(a, ends[i], 30, turn, i % 2 ? pal::leaf : pal::lime, true);
   }
-  if (grown) littleWhiteFlower(a, {-A * 0.6, B * 0.45}, 9);
+  littleWhiteFlower(a, {-A * 0.6, B * 0.45}, 9);
   a.shape(ellipse(foot + Pt{0, 3}, 22, 7), pal::pine);
 }
 
@@ -302,15 +349,15 @@ void drawSownSpot(Art& a) {
   for (int i = -1; i <= 1; ++i) a.plain(ellipse({i * A * 0.42, -B * 0.15 + (i == 0 ? B * 0.3 : 0)}, A * 0.16, B * 0.26, 0.4 * i), pal::butter);
 }
 
-// Soil poured into level 2's pot: the mound it makes behind the plant (stretched taller as it is
-// poured) and, in front of the plant's foot, the near half of the soil's surface in the pot's
-// opening (its far half is left clear, so the plant stands in the soil, not behind it).
+// Soil poured into level 2's pot, heaped on its rim: the mound behind the plant (stretched taller
+// as it is poured) and, in front of the plant's foot, the heap's low near slope.
 void drawPotSoil(Art& a) {
   const double A = a.A, B = a.B;
   const Rgb soilC = mix(pal::sand, pal::soil, 0.55);
   int s;
   if (a.arg == "top")
-    s = a.shape(rounded({{-A, B * 0.1}, {A, B * 0.1}, {A * 0.7, -B * 0.75}, {0, -B}, {-A * 0.7, -B * 0.75}}, A * 0.2), soilC).solid();
+    s = a.shape(ridge(-A, A, -B, {{-A, -B}, {-A * 0.9, -B * 0.3}, {-A * 0.5, B * 0.3}, {0, B * 0.5}, {A * 0.5, B * 0.3}, {A * 0.9, -B * 0.3}, {A, -B}}),
+                mix(soilC, pal::soil, 0.2)).solid();
   else
     s = a.shape(ridge(-A, A, -B, {{-A, -B}, {-A * 0.75, B * 0.1}, {0, B * 0.9}, {A * 0.75, B * 0.1}, {A, -B}}), soilC).solid();
   for (int i = 0; i < 12; ++i) {

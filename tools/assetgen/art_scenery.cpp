@@ -953,34 +953,19 @@ void drawDiningTable(Art& a) {
     for (int i = 0; i < 14; ++i) a.flat(circle({-A + 25 + 50 * i + (r % 2) * 25, -B * 0.32 - r * 22}, 5), pal::white).clip(d);
 }
 
-// A wall picture of one of the guests; tapping it seats that guest at the table. Guest 1 has
-// horns and shirt 1 (arg 1) or shirt 2 (arg 2); guest 2 (arg 3) has none. The face and shirt
-// colours are those of the guests' own pictures (EATING_char1_face, _shirt1, _shirt2 and
-// EATING_char2_face, _shirt2): change them here with those.
+// A wall picture of one of the guests; tapping it seats that guest at the table: guest 1 in shirt
+// 1 (arg 1) or shirt 2 (arg 2), guest 2 (arg 3), drawn as they sit at the table.
 void drawPortrait(Art& a) {
   const double A = a.A, B = a.B;
   const int k = std::clamp(a.argInt(1), 1, 3);
   const Rgb frame = a.fill(pal::wood);
-  const Rgb face = k == 3 ? rgb(0xf5b3c8) : rgb(0xa8d878);
-  const Rgb shirt = k == 1 ? rgb(0xf5d06a) : rgb(0x9fc8f5);
   a.shape(rrect(-A, -B, A, B, 10), frame).solid();
   const double m = 11;
   int in = a.plain(rrect(-A + m, -B + m, A - m, B - m, 6), mix(pal::cream, pal::sky, 0.3));
   size_t first = a.pieces.size();
-  a.shape(ellipse({0, -B + 4}, 34, 24), shirt);
-  Pt hc{0, 2};
-  if (k == 3) {
-    for (int s = -1; s <= 1; s += 2) a.shape(ellipse(hc + Pt{s * 19.0, 14}, 8, 11, -s * 0.4), face);
-  } else {
-    for (int s = -1; s <= 1; s += 2) {
-      a.shape(rounded({hc + Pt{s * 7.0, 16}, hc + Pt{s * 15.0, 18}, hc + Pt{s * 14.0, 31}}, 2), pal::cream);
-      a.shape(circle(hc + Pt{s * 19.0, 10}, 6.5), face);
-    }
-  }
-  a.shape(ellipse(hc, 19, 20), face);
-  eyes(a, hc + Pt{0, 5}, 4.6, 14, {0, -0.2}, 1, face);
-  smile(a, hc - Pt{0, 7}, 12, 4);
-  cheeks(a, hc - Pt{0, 4}, 24, 3.5);
+  // Horns and ears rise above the head's top: room for them under the frame.
+  const double size = (B - m) * 0.98;
+  guestPortrait(a, k == 3 ? 2 : 1, k == 2 ? 2 : 1, {0, B - m - 13 - size * 0.74}, size);
   a.clipSince(first, in);
   glint(a, {-A + m + 8, B - m - 8}, 5);
 }
@@ -1009,7 +994,8 @@ void drawCompostLand(Art& a) {
 }
 
 // The garden's board fence, shown at twice its size: solid from edge to edge, since it fills the
-// band between the sky and the land.
+// band between the sky and the land; its picture is wide enough to pass both screen edges even
+// while a tap shakes it.
 void drawBoardFence(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   const Rgb c = mix(soft(pal::wood), pal::cream, 0.3);
@@ -1266,15 +1252,20 @@ void drawYard(Art& a) {
   sky(a, -w, at(0, 380).y, w, h, pal::skyLow, pal::skyTop);
   a.shape(cloudShape(at(160, 700), 60, 26), pal::white).softInk();
   a.shape(cloudShape(at(900, 660), 52, 22), pal::white).softInk();
-  P(a, ridge(-w, w, -h, {at(0, 430), at(300, 452), at(640, 426), at(1024, 446)}), pal::hillFar);
-  treeLine(a, -w, w, at(0, 380).y, profile({at(0, 440), at(260, 470), at(520, 446), at(800, 474), at(1024, 450)}),
+  P(a, ridge(-w, w, -h, {at(0, 520), at(300, 546), at(640, 514), at(1024, 536)}), pal::hillFar);
+  treeLine(a, -w, w, at(0, 440).y, profile({at(0, 528), at(260, 556), at(520, 532), at(800, 562), at(1024, 538)}),
            mix(soft(pal::leaf), pal::hillFar, 0.3), 5);
-  // A board fence behind the yard, grass at its foot, paving in front.
+  // A board fence behind the yard with a flat top rail at height 480, where the level's pieces
+  // come to rest before the child takes them; grass at its foot, paving in front.
   const Rgb fence = mix(soft(pal::wood), pal::cream, 0.3);
   for (int i = 0; i < 21; ++i) {
     double x0 = -w + a.W * i / 21.0, x1 = -w + a.W * (i + 1) / 21.0;
-    S(a, rounded({{x0, at(0, 230).y}, {x1, at(0, 230).y}, {x1, at(0, 392).y}, {(x0 + x1) / 2, at(0, 408).y}, {x0, at(0, 392).y}}, 6), fence);
+    S(a, rect(x0, at(0, 230).y, x1, at(0, 470).y), fence);
   }
+  a.flat(rect(-w, at(0, 452).y, w, at(0, 466).y), shadeOf(fence)).alpha(0.5);
+  const Rgb rail = mix(soft(pal::wood), soft(pal::bark), 0.35);
+  S(a, rrect(-w - 6, at(0, 463).y, w + 6, at(0, 482).y, 4), rail);
+  a.flat(rect(-w, at(0, 475).y, w, at(0, 479).y), lightOf(rail)).alpha(0.7);
   a.flat(rect(-w, at(0, 300).y, w, at(0, 316).y), shadeOf(fence)).alpha(0.6);
   S(a, ridge(-w - 4, w + 4, at(0, 180).y, {at(0, 252), at(500, 258), at(1024, 250)}), pal::grass);
   int pave = S(a, rect(-w - 4, -h - 4, w + 4, at(0, 215).y), mix(soft(pal::steel), pal::sand, 0.35));

@@ -450,42 +450,6 @@ void drawSeedPacket(Art& a) {
   strawberryIcon(a, {0, -a.B * 0.1}, std::min(a.A * 0.58, a.B * 0.4));
 }
 
-// A tiny vegetable for the seed packets of level 1 (kind 1 carrot, 2 onion, 3 potato, 4 pumpkin,
-// 5 tomato), drawn within radius r of c.
-void vegetableIcon(Art& a, int kind, Pt c, double r) {
-  switch (kind) {
-    case 1: {
-      for (int i = -1; i <= 1; ++i) leaf(a, c + Pt{r * 0.1, r * 0.55}, c + Pt{r * (0.1 + 0.4 * i), r * 1.05}, r * 0.3, pal::leaf, false);
-      a.shape(teardrop(c + Pt{-r * 0.25, -r}, c + Pt{r * 0.05, r * 0.35}, r * 0.36), pal::carrot);
-      break;
-    }
-    case 2:
-      a.shape(ribbon({c + Pt{0, r * 0.3}, c + Pt{r * 0.05, r}}, r * 0.25, r * 0.1), pal::leaf);
-      a.shape(smooth({c + Pt{0, -r * 0.82}, c + Pt{r * 0.75, -r * 0.2}, c + Pt{r * 0.2, r * 0.55}, c + Pt{0, r * 0.62},
-                      c + Pt{-r * 0.2, r * 0.55}, c + Pt{-r * 0.75, -r * 0.2}}),
-              rgb(0xc7639a));
-      a.line(arc(c + Pt{r * 0.6, -r * 0.05}, r * 0.55, r * 0.62, kPi * 0.7, kPi * 1.25), std::max(1.0, r * 0.07), rgb(0x9e4677), false);
-      break;
-    case 3: {
-      int p = a.shape(blob(c, r * 0.9, r * 0.68, 5, 0.06, 0.3), pal::sand);
-      for (int i = 0; i < 3; ++i) a.flat(circle(c + Pt{(i - 1) * r * 0.42, (i % 2) * r * 0.3 - r * 0.1}, r * 0.07), pal::wood).clip(p);
-      break;
-    }
-    case 4: {
-      a.shape(rrect(c.x - r * 0.1, c.y + r * 0.45, c.x + r * 0.12, c.y + r * 0.9, r * 0.05), pal::pine);
-      a.shape(ellipse(c, r * 0.92, r * 0.68), pal::pumpkin);
-      a.line(arc(c, r * 0.4, r * 0.64, kPi / 2, kPi * 1.5), std::max(1.0, r * 0.07), shadeOf(pal::pumpkin), false);
-      a.line(arc(c, r * 0.4, r * 0.64, -kPi / 2, kPi / 2), std::max(1.0, r * 0.07), shadeOf(pal::pumpkin), false);
-      break;
-    }
-    default:
-      a.shape(circle(c + Pt{0, -r * 0.1}, r * 0.8), pal::tomato);
-      a.shape(star(c + Pt{0, r * 0.62}, r * 0.45, 0.4, 5, kPi / 2), pal::leaf);
-      glint(a, c + Pt{-r * 0.35, r * 0.15}, r * 0.22);
-      break;
-  }
-}
-
 const Rgb kSeedBagColours[5] = {pal::orange, pal::lilac, pal::sand, pal::pumpkin, pal::red};
 
 // Level 1's seed bag: the packet itself (its picture is on the front, a separate sprite laid
@@ -504,7 +468,7 @@ void drawSeedBagFront(Art& a) {
   const Rgb c = a.fill(kSeedBagColours[k - 1]);
   a.shape(rrect(-a.A, -a.B, a.A, a.B, 5), c).solid();
   a.plain(rrect(-a.A * 0.72, -a.B * 0.78, a.A * 0.72, a.B * 0.72, 6), pal::white);
-  vegetableIcon(a, k, {0, -a.B * 0.02}, std::min(a.A * 0.6, a.B * 0.62));
+  vegetable(a, k, {0, -a.B * 0.03}, a.A * 1.16, a.B * 1.2);
 }
 
 // Level 1's fertiliser: a small tied sack with a sprout on it (also the mark left on the soil).
@@ -544,11 +508,13 @@ void drawBucket(Art& a) {
 
 // A terracotta flower pot seen a little from above. "back": the far half of the rim and the
 // dark inside; "front": the pot's body and the near half of the rim. "whole": both, with soil.
+// The front and back of level 2's pot are seen from the side, the rim's top at the top edge:
+// the level heaps the soil and stands the plants on that edge.
 void potShape(Art& a, const std::string& part, Rgb c, Box b, bool soilTop) {
-  const double w = b.x1 - b.x0, h = b.y1 - b.y0;
-  const Pt top{(b.x0 + b.x1) / 2, b.y1 - h * 0.13};
-  const double rx = w / 2, ry = h * 0.12, band = h * 0.18;
   const bool back = part == "back", front = part == "front";
+  const double w = b.x1 - b.x0, h = b.y1 - b.y0;
+  const double rx = w / 2, ry = back || front ? h * 0.012 : h * 0.12, band = h * 0.18;
+  const Pt top{(b.x0 + b.x1) / 2, back || front ? b.y1 - ry : b.y1 - h * 0.13};
   if (!front) {
     a.shape(ellipse(top, rx, ry), c).solid();
     a.flat(ellipse(top + Pt{0, -ry * 0.1}, rx * 0.84, ry * 0.7), soilTop ? pal::soil : shadeOf(shadeOf(c)));
@@ -561,6 +527,8 @@ void potShape(Art& a, const std::string& part, Rgb c, Box b, bool soilTop) {
   Poly rim = arc(top, rx, ry, kPi, 2 * kPi);
   Poly low = arc(top + Pt{0, -band}, rx * 0.98, ry, 2 * kPi, kPi);
   rim.insert(rim.end(), low.begin(), low.end());
+  // Seen from the side the rim's top closes over the pot, so nothing shows inside it.
+  if (front && ry < h * 0.05) a.shape(ellipse(top, rx, ry), lightOf(c)).solid();
   a.shape(rim, lightOf(c)).solid();
 }
 
