@@ -104,11 +104,10 @@ Sprite* PHASE11_HotPizza::loadPizza()
     TextureCache::get().removeAllTextures();
 
     const std::string path = FileUtils::get().writablePath() + kPizzaFile;
-    Image decoded;
     Image picture;
     // The file holds the colours already multiplied by the mask's alpha, as drawn.
-    if (decoded.initWithFile(path) &&
-        picture.initWithRGBA(decoded.width(), decoded.height(), decoded.data().data(), true)) {
+    if (picture.initWithFile(path)) {
+        picture.setPremultiplied(true);
         RefPtr<Texture2D> texture(new Texture2D());
         texture->release();  // RefPtr took its own reference
         if (texture->initWithImage(picture, path)) {

@@ -35,8 +35,9 @@ constexpr double kMiB = 1024.0 * 1024.0;
 constexpr double kChurnLimitMiB = 40.0;
 constexpr double kSetupLimitMs = 50.0;
 constexpr size_t kFramesAfter = 30;  // 0.5 s: the length of the fades into the levels
-// Quiet: the load average stays under this share of the cores before and after the run (the
-// renderer's threads and the picture workers then find cores of their own).
+// Quiet: the load average before the run is under this share of the cores (the renderer's
+// threads and the picture workers then find cores of their own). The run itself raises it by
+// several (the software renderer's threads), so the figure after it is shown, not judged.
 constexpr double kQuietLoadShare = 0.5;
 
 // Resident memory now (not the peak), from /proc/self/statm.
@@ -304,7 +305,7 @@ int setup(int reps)
     d.setFrameHook(nullptr);
 
     const double loadAfter = loadAverage();
-    const bool quiet = std::max(loadBefore, loadAfter) < kQuietLoadShare * static_cast<double>(cores());
+    const bool quiet = loadBefore < kQuietLoadShare * static_cast<double>(cores());
     std::printf("set-up frame of each scene, %d entries, ms (median, worst): wall time; cpu+wait = the game\n"
                 "thread's CPU time plus the time it was blocked waiting for the picture workers (what the frame\n"
                 "costs when the thread has a core); then the worst of the %zu frames after it (a fade loads\n"
