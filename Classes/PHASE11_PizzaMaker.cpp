@@ -79,10 +79,10 @@ RefPtr<T> adopt(T* fresh)
 }
 
 // A sprite of an image's own pixels (no file behind it, so it survives a context re-creation).
-Sprite* spriteOfImage(const Image& image, const std::string& name)
+Sprite* spriteOfImage(const Image& image, const std::string& name, const std::string& sourcePath = "")
 {
     RefPtr<Texture2D> texture = adopt(new Texture2D());
-    if (!texture->initWithImage(image, name))
+    if (!texture->initWithImage(image, name, sourcePath))
         return nullptr;
     return Sprite::createWithTexture(texture.get());
 }
@@ -513,12 +513,14 @@ void PHASE11_PizzaMaker::nextButtonTapped()
         const bool saved = haveShot && shot->savePNG(shotPath, false, false);
         if (!saved)
             logTag(LogPriority::Error, "game", "%s: the screenshot could not be saved", kScreenshotFile);
-        // Read back what was written; a failed save falls back to the pixels in memory.
-        Image fromFile;
-        if (saved && fromFile.initWithFile(shotPath, true)) {
-            photo = spriteOfImage(fromFile, shotPath);
-        } else if (haveShot) {
-            photo = spriteOfImage(*shot, kScreenshotFile);
+        if (haveShot) {
+            // The file holds exactly these colours, without alpha: made opaque, the pixels are
+            // what reading it back would give, without decoding a whole screen in this frame.
+            // A lost context reloads the picture from the file.
+            std::vector<uint8_t>& px = shot->data();
+            for (size_t i = 3; i < px.size(); i += 4)
+                px[i] = 255;
+            photo = saved ? spriteOfImage(*shot, shotPath, shotPath) : spriteOfImage(*shot, kScreenshotFile);
         }
     } else {
         logTag(LogPriority::Error, "game", "%s: no render target for the screenshot", kScreenshotFile);
