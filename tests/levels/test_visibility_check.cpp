@@ -199,24 +199,29 @@ TEST_F(VisibilityCheckTest, AHiddenObjectFailsTheCheckAndAShownOneDoesNot)
 
 TEST_F(VisibilityCheckTest, AKnownHiddenRowFailsWhenItsObjectShowsOrIsNeverChecked)
 {
-    const tbtest::KnownHidden* row = nullptr;
-    for (const tbtest::KnownHidden& k : tbtest::knownHidden())
-        if (std::string(k.what).back() != '*')
-            row = &k;
-    if (row == nullptr)
-        GTEST_SKIP() << "the table is empty: every object shows";
+    // A fixture table: the real one is empty once every object shows.
+    const std::vector<tbtest::KnownHidden> table = {{7, "a square thought hidden"}, {7, "a row no step reaches"}};
+    tbtest::KnownHiddenOverride useTable(table);
     engine::Sprite* red = square(40, 40, {220, 30, 30, 255}, Vec2(300, 300));
+    // The square shows: its row is stale, and the other row is never checked.
     EXPECT_EQ(failuresOf(
                   [&] {
-                      tbtest::VisibilityCheck check(d, row->level);
-                      tbtest::expectShown(d, red, row->what);
+                      tbtest::VisibilityCheck check(d, 7);
+                      tbtest::expectShown(d, red, "a square thought hidden");
                   },
                   "it shows now"),
               1);
-    int rowsOfLevel = 0;
-    for (const tbtest::KnownHidden& k : tbtest::knownHidden())
-        rowsOfLevel += k.level == row->level ? 1 : 0;
-    EXPECT_EQ(failuresOf([&] { tbtest::VisibilityCheck check(d, row->level); }, "is never checked"), rowsOfLevel);
+    EXPECT_EQ(failuresOf([&] { tbtest::VisibilityCheck check(d, 7); }, "is never checked"), 2);
+    // Hidden under a covering square, a known row's check does not fail: the one failure left
+    // is the row no step reaches.
+    square(60, 60, {30, 30, 220, 255}, Vec2(300, 300));
+    EXPECT_EQ(failuresOf(
+                  [&] {
+                      tbtest::VisibilityCheck check(d, 7);
+                      tbtest::expectShown(d, red, "a square thought hidden");
+                  },
+                  ""),
+              1);
 }
 
 }  // namespace

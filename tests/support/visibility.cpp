@@ -43,9 +43,16 @@ bool matches(const KnownHidden& k, int level, const std::string& what)
     return what == row;
 }
 
+const std::vector<KnownHidden>* gKnownOverride = nullptr;
+
+const std::vector<KnownHidden>& knownTable()
+{
+    return gKnownOverride ? *gKnownOverride : knownHidden();
+}
+
 bool isKnown(int level, const std::string& what)
 {
-    for (const KnownHidden& k : knownHidden())
+    for (const KnownHidden& k : knownTable())
         if (matches(k, level, what))
             return true;
     return false;
@@ -399,6 +406,16 @@ VisibilityCheck::VisibilityCheck(GameDriver& driver, int level) : impl_(new Impl
     });
 }
 
+KnownHiddenOverride::KnownHiddenOverride(const std::vector<KnownHidden>& table)
+{
+    gKnownOverride = &table;
+}
+
+KnownHiddenOverride::~KnownHiddenOverride()
+{
+    gKnownOverride = nullptr;
+}
+
 VisibilityCheck::~VisibilityCheck()
 {
     impl_->driver->setBeforeSteadyTap(nullptr);
@@ -406,7 +423,7 @@ VisibilityCheck::~VisibilityCheck()
     gActiveDriver = nullptr;
     // A known row the playthrough never reaches names no check: it is stale or misspelt.
     if (!::testing::Test::HasFatalFailure()) {
-        for (const KnownHidden& k : knownHidden()) {
+        for (const KnownHidden& k : knownTable()) {
             if (k.level != impl_->level)
                 continue;
             const bool seen = std::any_of(results_.begin(), results_.end(),

@@ -83,4 +83,13 @@ struct KnownHidden {
 };
 const std::vector<KnownHidden>& knownHidden();
 
+// While it lives, the check reads `table` in place of knownHidden() (the check's own tests).
+class KnownHiddenOverride {
+public:
+    explicit KnownHiddenOverride(const std::vector<KnownHidden>& table);
+    ~KnownHiddenOverride();
+    KnownHiddenOverride(const KnownHiddenOverride&) = delete;
+    KnownHiddenOverride& operator=(const KnownHiddenOverride&) = delete;
+};
+
 }  // namespace tbtest
