@@ -144,11 +144,7 @@ void drawBug(Art& a) {
     case 5: woodlouse(a, frame); break;
     default: a.error = "creatures.bug: unknown bug '" + a.arg + "'"; return;
   }
-  if (k != 1)
-    for (size_t i = first; i < a.pieces.size(); ++i) {
-      a.pieces[i].poly = scaled(a.pieces[i].poly, k, k);
-      a.pieces[i].width *= k;
-    }
+  if (k != 1) a.scaleSince(first, k);
 }
 
 // ---- The bee of level 7: flying right, wings beating ----

@@ -68,40 +68,40 @@ void Art::clipSince(size_t first, int piece) {
     if (pieces[i].clip < 0 && static_cast<int>(i) > piece) pieces[i].clip = piece;
 }
 
+void Art::turnSince(size_t first, double radians, Pt about) {
+  for (size_t i = first; i < pieces.size(); ++i) pieces[i].poly = turned(pieces[i].poly, radians, about);
+}
+
+void Art::scaleSince(size_t first, double k, Pt about) {
+  for (size_t i = first; i < pieces.size(); ++i) {
+    pieces[i].poly = scaled(pieces[i].poly, k, k, about);
+    pieces[i].width *= k;
+  }
+}
+
 Ref Art::add(Piece p) {
   pieces.push_back(std::move(p));
   return Ref(this, static_cast<int>(pieces.size()) - 1);
 }
 
-Ref Art::shape(const Poly& p, Rgb c) {
+namespace {
+
+Piece pieceOf(const Poly& p, Rgb c, Look look) {
   Piece x;
   x.poly = p;
   x.colour = c;
-  x.look = Look::Toned;
-  return add(std::move(x));
+  x.look = look;
+  return x;
 }
 
-Ref Art::plain(const Poly& p, Rgb c) {
-  Piece x;
-  x.poly = p;
-  x.colour = c;
-  x.look = Look::Plain;
-  return add(std::move(x));
-}
+}  // namespace
 
-Ref Art::flat(const Poly& p, Rgb c) {
-  Piece x;
-  x.poly = p;
-  x.colour = c;
-  x.look = Look::Flat;
-  return add(std::move(x));
-}
+Ref Art::shape(const Poly& p, Rgb c) { return add(pieceOf(p, c, Look::Toned)); }
+Ref Art::plain(const Poly& p, Rgb c) { return add(pieceOf(p, c, Look::Plain)); }
+Ref Art::flat(const Poly& p, Rgb c) { return add(pieceOf(p, c, Look::Flat)); }
 
 Ref Art::line(const Poly& path, double width, Rgb c, bool inked) {
-  Piece x;
-  x.poly = path;
-  x.colour = c;
-  x.look = Look::Line;
+  Piece x = pieceOf(path, c, Look::Line);
   x.width = width;
   x.inked = inked;
   return add(std::move(x));

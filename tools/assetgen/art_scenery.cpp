@@ -31,9 +31,9 @@ double rnd(int i, int salt) {
   return (x & 0xffffff) / 16777216.0;
 }
 
-// The kit's leaf and stem, with the calmer outline of scenery.
+// The calmer outline of scenery on everything drawn since `first`; the kit's leaf and stem with it.
 void softInkSince(Art& a, size_t first) {
-  for (size_t i = first; i < a.pieces.size(); ++i) a.pieces[i].ink = mix(pal::ink, a.pieces[i].colour, 0.45);
+  for (size_t i = first; i < a.pieces.size(); ++i) Ref(&a, static_cast<int>(i)).softInk();
 }
 void sleaf(Art& a, Pt base, Pt tip, double width, Rgb c, bool vein = true) {
   size_t first = a.pieces.size();
@@ -1454,7 +1454,7 @@ void drawLeafTwig(Art& a) {
   leaf(a, at(600, 574), at(640, 655), 38, leafC2);
   leaf(a, at(866, 446), at(882, 376), 34, leafC2);
   leaf(a, at(825, 492), at(870, 455), 30, leafC);
-  for (size_t i = first; i < a.pieces.size(); ++i) a.pieces[i].ink = mix(pal::ink, a.pieces[i].colour, 0.45);
+  softInkSince(a, first);
 }
 
 

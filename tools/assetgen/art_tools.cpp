@@ -36,10 +36,6 @@ void scaleMoveSince(Art& a, size_t first, double k, Pt by) {
   }
 }
 
-void turnSince(Art& a, size_t first, double angle) {
-  for (size_t i = first; i < a.pieces.size(); ++i) a.pieces[i].poly = turned(a.pieces[i].poly, angle);
-}
-
 // Fits what was drawn since `first` into the box, as large as it goes, centred.
 void fitSince(Art& a, size_t first, Box into) {
   Box b = boundsSince(a, first);
@@ -251,7 +247,7 @@ void drawCan(Art& a) {
   canShape(a, a.fill(pal::blue));
   // The row says how the level holds the can: degrees counter-clockwise.
   double tilt = a.arg.empty() || a.arg == "slot" ? 0 : std::atof(a.arg.c_str()) * kPi / 180;
-  if (tilt != 0) turnSince(a, first, tilt);
+  if (tilt != 0) a.turnSince(first, tilt);
   fitSince(a, first, inner(a));
   if (isSlot(a)) shadowSince(a, first, slotTone(a));
 }
@@ -370,7 +366,7 @@ void drawWasteBag(Art& a) {
 
 // A sack that pours from its top left corner (levels 2 and 7 tilt it that way): "back" the
 // sack's back and the heap of what it holds in its open mouth, "front" the front with its picture.
-enum class SackKind { Sand, Seeds, Fertiliser, StrawberrySeeds };
+enum class SackKind { Sand, Seeds, Fertiliser };
 
 void sackPicture(Art& a, SackKind k, Pt c, double r);
 
@@ -424,7 +420,6 @@ void sackPicture(Art& a, SackKind k, Pt c, double r) {
       a.shape(teardrop(c + Pt{-r * 0.12, -r * 0.32}, c + Pt{0, 0}, r * 0.16), pal::red);
       break;
     case SackKind::Seeds:
-    case SackKind::StrawberrySeeds:
       strawberryIcon(a, c + Pt{0, r * 0.08}, r * 0.55);
       for (int i = 0; i < 3; ++i) a.shape(ellipse(c + Pt{(i - 1) * r * 0.45, -r * 0.68}, r * 0.1, r * 0.14, 0.4), pal::wood);
       break;
@@ -597,7 +592,7 @@ void basketShape(Art& a, const std::string& part, Rgb c, Box b, double tilt) {
     a.shape(capsule({top.x - rx * 0.98, top.y - ry * 0.2}, {top.x + rx * 0.98, top.y - ry * 0.2}, ry * 0.55), lightOf(c));
   }
   if (tilt != 0) {
-    turnSince(a, first, tilt);
+    a.turnSince(first, tilt);
     fitSince(a, first, b);
   }
 }
@@ -626,7 +621,7 @@ void drawSeedBasket(Art& a) {
   basketShape(a, "front", c, b, 0);
   if (pouring) {
     for (int i = 0; i < 5; ++i) a.shape(ellipse({-a.A * 0.9 - i * 3.0, a.B * 0.5 - i * 11.0}, 3, 4.5, 0.4), pal::sand);
-    turnSince(a, first, 0.35);
+    a.turnSince(first, 0.35);
   }
   fitSince(a, first, inner(a));
 }
@@ -898,7 +893,7 @@ void drawGarbage(Art& a) {
   const int n = std::clamp(a.argInt(1), 1, 10);
   const size_t first = a.pieces.size();
   garbagePiece(a, n, {0, 0}, 1, true);
-  turnSince(a, first, kGarbageTilt[n - 1]);
+  a.turnSince(first, kGarbageTilt[n - 1]);
   fitSince(a, first, inner(a));
 }
 
