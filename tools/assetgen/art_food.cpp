@@ -653,7 +653,12 @@ void mozzarella(Art& a, Pt c, double r) {
   a.flat(ellipse(c + Pt{-r * 0.3, r * 0.35}, r * 0.3, r * 0.18, 0.5), pal::cream);
 }
 
-void basilLeaf(Art& a, Pt base, Pt tip, double w) { leaf(a, base, tip, w, pal::leaf); a.pieces[a.pieces.size() - 2].solid = true; }
+// The leaf itself is solid, not its vein (a narrow leaf has none).
+void basilLeaf(Art& a, Pt base, Pt tip, double w) {
+  const size_t first = a.pieces.size();
+  leaf(a, base, tip, w, pal::leaf);
+  a.pieces[first].solid = true;
+}
 
 void mintSprig(Art& a, Pt base, Pt top, double size) {
   const Rgb mint = mix(pal::pine, pal::leaf, 0.4);

@@ -933,12 +933,11 @@ int strawberry(Art& a, Pt c, double r, bool ripe, double turn, bool solid) {
   const Rgb berry = ripe ? pal::strawberry : mix(pal::lime, pal::white, 0.3);
   const Rgb seed = ripe ? pal::butter : mix(pal::lime, pal::cream, 0.7);
   int body = a.shape(smooth({{0, -1}, {0.45, -0.58}, {0.74, 0.02}, {0.62, 0.52}, {0.26, 0.72}, {-0.26, 0.72}, {-0.62, 0.52}, {-0.74, 0.02}, {-0.45, -0.58}}),
-                     berry);
-  if (solid) a.pieces.back().solid = true;
+                     berry)
+                 .solid(solid);
   const Pt seeds[9] = {{-0.34, 0.36}, {0.02, 0.42}, {0.38, 0.34}, {-0.46, 0.02}, {-0.14, 0.08}, {0.2, 0.06}, {0.5, -0.02}, {-0.2, -0.3}, {0.16, -0.32}};
   for (const Pt& s : seeds) a.flat(ellipse(s, 0.055, 0.08), seed).clip(body);
-  int cap = a.shape(scaled(star({0, 0.7}, 0.5, 0.36, 6, 0.25), 1, 0.55, {0, 0.7}), pal::leaf);
-  if (solid) a.pieces[static_cast<size_t>(cap)].solid = true;
+  a.shape(scaled(star({0, 0.7}, 0.5, 0.36, 6, 0.25), 1, 0.55, {0, 0.7}), pal::leaf).solid(solid);
   a.shape(capsule({0, 0.74}, {0.06, 1.0}, 0.06), pal::pine);
   for (size_t i = first; i < a.pieces.size(); ++i) {
     Piece& p = a.pieces[i];
