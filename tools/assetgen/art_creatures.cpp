@@ -144,11 +144,7 @@ void drawBug(Art& a) {
     case 5: woodlouse(a, frame); break;
     default: a.error = "creatures.bug: unknown bug '" + a.arg + "'"; return;
   }
-  if (k != 1)
-    for (size_t i = first; i < a.pieces.size(); ++i) {
-      a.pieces[i].poly = scaled(a.pieces[i].poly, k, k);
-      a.pieces[i].width *= k;
-    }
+  if (k != 1) a.scaleSince(first, k);
 }
 
 // ---- The bee of level 7: flying right, wings beating ----
@@ -714,6 +710,32 @@ void puzzledMouth(Art& a, const Room& at, Pt c, double w) {
   a.line(at(p), at.w(2.4), pal::ink, false);
 }
 
+// What the two guests' legs and eyes differ by; the parts themselves are drawn alike.
+struct GuestBuild {
+  Rgb skin, shoes;
+  Pt eye[2], pupil[2];  // left, right; the lid closes over the eye
+  bool lashes;
+};
+
+// Draws a leg, an eye's white, pupil or lid; false when `part` is none of these.
+bool drawLegOrEye(Art& a, const std::string& part, const Room& at, const Expression& face, const GuestBuild& g) {
+  const size_t dash = part.find('-');
+  const std::string what = part.substr(0, dash), side = dash == std::string::npos ? "" : part.substr(dash + 1);
+  if (side != "left" && side != "right") return false;
+  const int i = side == "left" ? 0 : 1;
+  if (what == "leg")
+    guestLeg(a, at, i == 0 ? 143 : 227, g.skin, g.shoes);
+  else if (what == "white")
+    guestEyeWhite(a, at, g.eye[i]);
+  else if (what == "pupil")
+    guestPupil(a, at, g.pupil[i], 5.4);
+  else if (what == "lid")
+    guestLid(a, at, g.eye[i], i == 0 ? -1 : 1, g.skin, g.lashes, face.lids);
+  else
+    return false;
+  return true;
+}
+
 // ---- Guest 1 ----
 
 const Rgb kG1 = pal::lime;
@@ -791,12 +813,11 @@ void guest1Ear(Art& a, const Room& at, Pt c, double side) {
   a.plain(at(ellipse(c + Pt{side * 1.5, 0}, 6, 10)), pal::rose);
 }
 
+const GuestBuild kBuild1{kG1, pal::red, {{167, 474}, {206, 474}}, {{167, 474}, {206, 474}}, false};
+
 void drawGuest1(Art& a, const std::string& part, const Room& at, const Expression& face) {
-  if (part == "leg-left") {
-    guestLeg(a, at, 143, kG1, pal::red);
-  } else if (part == "leg-right") {
-    guestLeg(a, at, 227, kG1, pal::red);
-  } else if (part == "body") {
+  if (drawLegOrEye(a, part, at, face, kBuild1)) return;
+  if (part == "body") {
     a.shape(at(smooth({{191, 352.5}, {210, 351}, {230, 343}, {243, 322}, {249, 280}, {246, 226}, {226, 200}, {191, 196.5},
                        {156, 200}, {136, 226}, {133, 280}, {139, 322}, {152, 343}, {172, 351}})),
             kG1)
@@ -819,13 +840,6 @@ void drawGuest1(Art& a, const std::string& part, const Room& at, const Expressio
     guest1Ear(a, at, {239, 483}, 1);
   } else if (part == "face") {
     guest1Face(a, at);
-  } else if (part == "white-left" || part == "white-right") {
-    guestEyeWhite(a, at, part == "white-left" ? Pt{167, 474} : Pt{206, 474});
-  } else if (part == "pupil-left" || part == "pupil-right") {
-    guestPupil(a, at, part == "pupil-left" ? Pt{167, 474} : Pt{206, 474}, 5.4);
-  } else if (part == "lid-left" || part == "lid-right") {
-    bool left = part == "lid-left";
-    guestLid(a, at, left ? Pt{167, 474} : Pt{206, 474}, left ? -1 : 1, kG1, false, face.lids);
   } else if (part == "nose") {
     a.shape(at(ellipse({185, 404}, 12, 9)), pal::pink).solid();
     glint(a, at({180, 407}), at.w(3));
@@ -916,12 +930,11 @@ void guest2Brow(Art& a, const Room& at, Pt c, double side) {
   a.line(at(smoothOpen({outer, c + Pt{side * 1.5, 1.6}, inner})), at.w(2.6), pal::bark);
 }
 
+const GuestBuild kBuild2{kG2, pal::purple, {{164, 504}, {209, 504}}, {{165, 501}, {207, 501}}, true};
+
 void drawGuest2(Art& a, const std::string& part, const Room& at, const Expression& face) {
-  if (part == "leg-left") {
-    guestLeg(a, at, 143, kG2, pal::purple);
-  } else if (part == "leg-right") {
-    guestLeg(a, at, 227, kG2, pal::purple);
-  } else if (part == "body") {
+  if (drawLegOrEye(a, part, at, face, kBuild2)) return;
+  if (part == "body") {
     a.shape(at(smooth({{188, 390}, {222, 386}, {240, 366}, {245, 320}, {244, 275}, {232, 245}, {210, 234.5}, {166, 234.5},
                        {144, 245}, {132, 275}, {131, 320}, {136, 366}, {154, 386}})),
             kG2)
@@ -938,13 +951,6 @@ void drawGuest2(Art& a, const std::string& part, const Room& at, const Expressio
     guest2Ear(a, at, part == "ear-left" ? -1 : 1);
   } else if (part == "face") {
     guest2Face(a, at);
-  } else if (part == "white-left" || part == "white-right") {
-    guestEyeWhite(a, at, part == "white-left" ? Pt{164, 504} : Pt{209, 504});
-  } else if (part == "pupil-left" || part == "pupil-right") {
-    guestPupil(a, at, part == "pupil-left" ? Pt{165, 501} : Pt{207, 501}, 5.4);
-  } else if (part == "lid-left" || part == "lid-right") {
-    bool left = part == "lid-left";
-    guestLid(a, at, left ? Pt{164, 504} : Pt{209, 504}, left ? -1 : 1, kG2, true, face.lids);
   } else if (part == "brow-left") {
     guest2Brow(a, at, {156, 522}, -1);
   } else if (part == "brow-right") {

@@ -21,11 +21,6 @@ int frond(Art& a, Pt base, Pt tip, double width, Rgb c, double bend = 0) {
   return l;
 }
 
-// Turns the pieces added since `first` about `about`.
-void turnSince(Art& a, size_t first, double angle, Pt about) {
-  for (size_t i = first; i < a.pieces.size(); ++i) a.pieces[i].poly = turned(a.pieces[i].poly, angle, about);
-}
-
 // A vegetable with the plant it grew on: what grows in level 1's holes (standing on the picture's
 // bottom edge) and what the guests of level 3 eat, greens and all. Each stands on a broad foot
 // (two carrot tips, a flat onion base, two potatoes, two tomatoes, the pumpkin's flat bottom), so
@@ -41,7 +36,7 @@ void drawVegetablePlant(Art& a) {
       for (int side = -1; side <= 1; side += 2) {
         size_t first = a.pieces.size();
         vegetable(a, 1, {side * A * 0.32, -B * 0.24}, A * 1.15, B * 1.5, true);
-        turnSince(a, first, -side * 0.16, {side * A * 0.32, B * 0.2});
+        a.turnSince(first, -side * 0.16, {side * A * 0.32, B * 0.2});
       }
       vegetable(a, 1, {0, -B * 0.1}, A * 1.2, B * 1.55, true);
       break;
@@ -72,7 +67,7 @@ void drawVegetablePlant(Art& a) {
         size_t first = a.pieces.size();
         Pt at{side * A * 0.44, -B * 0.8};
         vegetable(a, 3, at, A * 1.0, A * 1.0, true);
-        turnSince(a, first, -0.6 + side * 0.1, at);  // lying on their long sides
+        a.turnSince(first, -0.6 + side * 0.1, at);  // lying on their long sides
       }
       break;
     }
@@ -214,11 +209,7 @@ void drawStrawberryBunch(Art& a) {
   if (!ripe) {
     // The young bunch hangs small at the bottom of its box: it grows on a plant that stands in
     // front of another pot, which must stay in view.
-    const double k = 0.72;
-    for (size_t i = first; i < a.pieces.size(); ++i) {
-      a.pieces[i].poly = scaled(a.pieces[i].poly, k, k, {0, -B});
-      a.pieces[i].width *= k;
-    }
+    a.scaleSince(first, 0.72, {0, -B});
   }
 }
 
@@ -662,7 +653,12 @@ void mozzarella(Art& a, Pt c, double r) {
   a.flat(ellipse(c + Pt{-r * 0.3, r * 0.35}, r * 0.3, r * 0.18, 0.5), pal::cream);
 }
 
-void basilLeaf(Art& a, Pt base, Pt tip, double w) { leaf(a, base, tip, w, pal::leaf); a.pieces[a.pieces.size() - 2].solid = true; }
+// The leaf itself is solid, not its vein (a narrow leaf has none).
+void basilLeaf(Art& a, Pt base, Pt tip, double w) {
+  const size_t first = a.pieces.size();
+  leaf(a, base, tip, w, pal::leaf);
+  a.pieces[first].solid = true;
+}
 
 void mintSprig(Art& a, Pt base, Pt top, double size) {
   const Rgb mint = mix(pal::pine, pal::leaf, 0.4);

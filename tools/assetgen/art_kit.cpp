@@ -68,40 +68,40 @@ void Art::clipSince(size_t first, int piece) {
     if (pieces[i].clip < 0 && static_cast<int>(i) > piece) pieces[i].clip = piece;
 }
 
+void Art::turnSince(size_t first, double radians, Pt about) {
+  for (size_t i = first; i < pieces.size(); ++i) pieces[i].poly = turned(pieces[i].poly, radians, about);
+}
+
+void Art::scaleSince(size_t first, double k, Pt about) {
+  for (size_t i = first; i < pieces.size(); ++i) {
+    pieces[i].poly = scaled(pieces[i].poly, k, k, about);
+    pieces[i].width *= k;
+  }
+}
+
 Ref Art::add(Piece p) {
   pieces.push_back(std::move(p));
   return Ref(this, static_cast<int>(pieces.size()) - 1);
 }
 
-Ref Art::shape(const Poly& p, Rgb c) {
+namespace {
+
+Piece pieceOf(const Poly& p, Rgb c, Look look) {
   Piece x;
   x.poly = p;
   x.colour = c;
-  x.look = Look::Toned;
-  return add(std::move(x));
+  x.look = look;
+  return x;
 }
 
-Ref Art::plain(const Poly& p, Rgb c) {
-  Piece x;
-  x.poly = p;
-  x.colour = c;
-  x.look = Look::Plain;
-  return add(std::move(x));
-}
+}  // namespace
 
-Ref Art::flat(const Poly& p, Rgb c) {
-  Piece x;
-  x.poly = p;
-  x.colour = c;
-  x.look = Look::Flat;
-  return add(std::move(x));
-}
+Ref Art::shape(const Poly& p, Rgb c) { return add(pieceOf(p, c, Look::Toned)); }
+Ref Art::plain(const Poly& p, Rgb c) { return add(pieceOf(p, c, Look::Plain)); }
+Ref Art::flat(const Poly& p, Rgb c) { return add(pieceOf(p, c, Look::Flat)); }
 
 Ref Art::line(const Poly& path, double width, Rgb c, bool inked) {
-  Piece x;
-  x.poly = path;
-  x.colour = c;
-  x.look = Look::Line;
+  Piece x = pieceOf(path, c, Look::Line);
   x.width = width;
   x.inked = inked;
   return add(std::move(x));
@@ -933,12 +933,11 @@ int strawberry(Art& a, Pt c, double r, bool ripe, double turn, bool solid) {
   const Rgb berry = ripe ? pal::strawberry : mix(pal::lime, pal::white, 0.3);
   const Rgb seed = ripe ? pal::butter : mix(pal::lime, pal::cream, 0.7);
   int body = a.shape(smooth({{0, -1}, {0.45, -0.58}, {0.74, 0.02}, {0.62, 0.52}, {0.26, 0.72}, {-0.26, 0.72}, {-0.62, 0.52}, {-0.74, 0.02}, {-0.45, -0.58}}),
-                     berry);
-  if (solid) a.pieces.back().solid = true;
+                     berry)
+                 .solid(solid);
   const Pt seeds[9] = {{-0.34, 0.36}, {0.02, 0.42}, {0.38, 0.34}, {-0.46, 0.02}, {-0.14, 0.08}, {0.2, 0.06}, {0.5, -0.02}, {-0.2, -0.3}, {0.16, -0.32}};
   for (const Pt& s : seeds) a.flat(ellipse(s, 0.055, 0.08), seed).clip(body);
-  int cap = a.shape(scaled(star({0, 0.7}, 0.5, 0.36, 6, 0.25), 1, 0.55, {0, 0.7}), pal::leaf);
-  if (solid) a.pieces[static_cast<size_t>(cap)].solid = true;
+  a.shape(scaled(star({0, 0.7}, 0.5, 0.36, 6, 0.25), 1, 0.55, {0, 0.7}), pal::leaf).solid(solid);
   a.shape(capsule({0, 0.74}, {0.06, 1.0}, 0.06), pal::pine);
   for (size_t i = first; i < a.pieces.size(); ++i) {
     Piece& p = a.pieces[i];

@@ -135,6 +135,10 @@ class Art {
   // Clips every piece added since `first` that has no clip of its own to `piece` (a scene drawn
   // inside a window or a frame).
   void clipSince(size_t first, int piece);
+  // Turns (radians, counter-clockwise) or scales every piece added since `first` about `about`,
+  // line widths with it: parts drawn in a frame of their own, then placed.
+  void turnSince(size_t first, double radians, Pt about = {0, 0});
+  void scaleSince(size_t first, double k, Pt about = {0, 0});
 
   // `words`: whether this drawer may put words on its picture.
   Art(const PictureStyle& style, const std::string& arg, bool words);

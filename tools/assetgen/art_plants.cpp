@@ -19,8 +19,7 @@ int trefoil(Art& a, Pt base, double r, double turn, Rgb c, bool solid = false) {
   for (int k = -1; k <= 1; ++k) {
     double ang = turn + k * 0.8;
     Pt at = polar(base, r * 0.6, ang);
-    int l = a.shape(blob(at, r * 0.56, r * 0.4, 15, 0.06, ang), c);
-    if (solid) a.pieces[static_cast<size_t>(l)].solid = true;
+    int l = a.shape(blob(at, r * 0.56, r * 0.4, 15, 0.06, ang), c).solid(solid);
     a.line({base, polar(base, r * 1.05, ang)}, std::max(1.0, r * 0.06), shadeOf(c), false).clip(l);
     if (k == 0) mid = l;
   }
@@ -253,8 +252,7 @@ int fallenLeaf(Art& a, int kind, Pt base, Pt tip, double width, bool solid) {
     outline = leafShape({0, 0}, {0, len}, width * 1.15);
     c = pal::yellow;
   }
-  int l = a.shape(place(outline), c);
-  if (solid) a.pieces[static_cast<size_t>(l)].solid = true;
+  int l = a.shape(place(outline), c).solid(solid);
   a.line(place({{0, -len * 0.08}, {0, len * 0.75}}), std::max(1.0, width * 0.07), shadeOf(c), false);
   if (kind == 1)
     for (int k = -1; k <= 1; k += 2) a.line(place({{0, len * 0.35}, {k * len * 0.3, len * 0.62}}), std::max(1.0, width * 0.05), shadeOf(c), false).clip(l);

@@ -31,9 +31,9 @@ double rnd(int i, int salt) {
   return (x & 0xffffff) / 16777216.0;
 }
 
-// The kit's leaf and stem, with the calmer outline of scenery.
+// The calmer outline of scenery on everything drawn since `first`; the kit's leaf and stem with it.
 void softInkSince(Art& a, size_t first) {
-  for (size_t i = first; i < a.pieces.size(); ++i) a.pieces[i].ink = mix(pal::ink, a.pieces[i].colour, 0.45);
+  for (size_t i = first; i < a.pieces.size(); ++i) Ref(&a, static_cast<int>(i)).softInk();
 }
 void sleaf(Art& a, Pt base, Pt tip, double width, Rgb c, bool vein = true) {
   size_t first = a.pieces.size();
@@ -116,14 +116,17 @@ Poly cloudShape(Pt c, double w, double h) {
                {0.56 * h, 0.84 * h, 0.82 * h, 0.58 * h, 0.56 * h, 0.54 * h, 0.54 * h});
 }
 
+// A white cloud in the sky of a scene.
+Ref cloud(Art& a, Pt c, double w, double h) { return S(a, cloudShape(c, w, h), pal::white); }
+
 // A tree: a trunk from `base` up into a scalloped crown. Returns the crown's piece.
 int treeAt(Art& a, Pt base, Pt crown, double rx, double ry, double trunk, Rgb leaves, Rgb bark, int lobes = 9) {
   bark = mix(bark, pal::bark, 0.35);
-  a.shape(taper(base, crown, trunk * 0.5, trunk * 0.3), bark).softInk().solid();
+  S(a, taper(base, crown, trunk * 0.5, trunk * 0.3), bark).solid();
   // Two boughs that disappear into the crown.
   Pt fork = lerp(base, crown, 0.55);
-  a.shape(taper(fork, fork + Pt{-rx * 0.45, ry * 0.35}, trunk * 0.22, trunk * 0.1), bark).softInk();
-  a.shape(taper(fork, fork + Pt{rx * 0.4, ry * 0.42}, trunk * 0.2, trunk * 0.1), bark).softInk();
+  S(a, taper(fork, fork + Pt{-rx * 0.45, ry * 0.35}, trunk * 0.22, trunk * 0.1), bark);
+  S(a, taper(fork, fork + Pt{rx * 0.4, ry * 0.42}, trunk * 0.2, trunk * 0.1), bark);
   int c = S(a, blob(crown, rx, ry, lobes, 0.09, 0.3), leaves).solid();
   // Clumps of leaves: lit ones towards the top left, little curls of shade towards the bottom right.
   for (int i = 0; i < 3; ++i) {
@@ -270,9 +273,8 @@ void drawSunRays(Art& a) {
   for (int i = 0; i < 16; ++i) {
     double ang = 2 * kPi * i / 16, half = i % 2 ? 0.07 : 0.1;
     double tip = i % 2 ? R * 0.82 : R;
-    a.shape(rounded({polar({0, 0}, R * 0.3, ang - half * 2), polar({0, 0}, tip, ang), polar({0, 0}, R * 0.3, ang + half * 2)}, 3),
-            soft(pal::butter))
-        .softInk();
+    S(a, rounded({polar({0, 0}, R * 0.3, ang - half * 2), polar({0, 0}, tip, ang), polar({0, 0}, R * 0.3, ang + half * 2)}, 3),
+      soft(pal::butter));
   }
 }
 
@@ -879,7 +881,7 @@ void drawWindowView(Art& a) {
   sky(a, -w, -h, w, h, pal::skyLow, pal::skyTop);
   P(a, circle({w * 0.55, h * 0.55}, 18), soft(pal::sun));
   {
-    a.shape(cloudShape({-w * 0.35, h * 0.55}, 40, 20), pal::white).softInk();
+    cloud(a, {-w * 0.35, h * 0.55}, 40, 20);
   }
   P(a, ridge(-w, w, -h, {{-w * 0.6, -h * 0.05}, {w * 0.1, h * 0.08}, {w * 0.7, -h * 0.02}}), pal::hillFar);
   treeAt(a, {-w * 0.5, -h * 0.5}, {-w * 0.5, -h * 0.05}, 40, 42, 12, soft(pal::leaf), soft(pal::bark));
@@ -976,8 +978,8 @@ void drawCompostSky(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   Place at{{512, 548}};
   sky(a, -w, -h, w, h, pal::skyLow, pal::skyTop);
-  a.shape(cloudShape(at(330, 700), 70, 32), pal::white).softInk();
-  a.shape(cloudShape(at(700, 660), 55, 26), pal::white).softInk();
+  cloud(a, at(330, 700), 70, 32);
+  cloud(a, at(700, 660), 55, 26);
   P(a, ridge(-w, w, -h, {at(0, 452), at(250, 470), at(520, 446), at(800, 468), at(1024, 452)}), pal::hillFar);
   treeLine(a, -w, w, -h, profile({at(0, 470), at(300, 492), at(600, 470), at(850, 494), at(1024, 478)}),
            mix(soft(pal::pine), pal::hillFar, 0.35), 4);
@@ -1106,8 +1108,8 @@ void drawFieldGarden(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   Place at{{512, 384}};
   sky(a, -w, at(0, 380).y, w, h, pal::skyLow, pal::skyTop);
-  a.shape(cloudShape(at(190, 690), 70, 30), pal::white).softInk();
-  a.shape(cloudShape(at(850, 650), 60, 26), pal::white).softInk();
+  cloud(a, at(190, 690), 70, 30);
+  cloud(a, at(850, 650), 60, 26);
   P(a, ridge(-w, w, -h, {at(0, 470), at(230, 494), at(520, 468), at(790, 492), at(1024, 474)}), pal::hillFar);
   treeLine(a, -w, at(300, 0).x, at(0, 440).y, profile({at(0, 520), at(150, 540), at(250, 506), at(300, 446)}), mix(soft(pal::pine), pal::hillFar, 0.25), 6);
   treeLine(a, at(740, 0).x, w, at(0, 440).y, profile({at(740, 446), at(790, 504), at(900, 536), at(1024, 520)}), mix(soft(pal::leaf), pal::hillFar, 0.25), 7);
@@ -1179,7 +1181,7 @@ void drawPotRoomWall(Art& a) {
   int view = a.flat(rect(at(300, 0).x, at(0, 466).y, at(724, 0).x, h), pal::skyLow);
   size_t first = a.pieces.size();
   sky(a, at(300, 0).x, at(0, 560).y, at(724, 0).x, h, pal::skyLow, pal::skyTop);
-  a.shape(cloudShape(at(420, 720), 50, 22), pal::white).softInk();
+  cloud(a, at(420, 720), 50, 22);
   P(a, ridge(at(290, 0).x, at(734, 0).x, at(0, 460).y, {at(300, 540), at(450, 556), at(620, 534), at(724, 546)}), pal::hillFar);
   treeAt(a, at(640, 480), at(640, 555), 38, 42, 12, soft(pal::leaf), soft(pal::bark));
   S(a, ridge(at(290, 0).x, at(734, 0).x, at(0, 460).y, {at(300, 505), at(520, 512), at(724, 500)}), pal::grass);
@@ -1250,8 +1252,8 @@ void drawYard(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   Place at{{512, 384}};
   sky(a, -w, at(0, 380).y, w, h, pal::skyLow, pal::skyTop);
-  a.shape(cloudShape(at(160, 700), 60, 26), pal::white).softInk();
-  a.shape(cloudShape(at(900, 660), 52, 22), pal::white).softInk();
+  cloud(a, at(160, 700), 60, 26);
+  cloud(a, at(900, 660), 52, 22);
   P(a, ridge(-w, w, -h, {at(0, 520), at(300, 546), at(640, 514), at(1024, 536)}), pal::hillFar);
   treeLine(a, -w, w, at(0, 440).y, profile({at(0, 528), at(260, 556), at(520, 532), at(800, 562), at(1024, 538)}),
            mix(soft(pal::leaf), pal::hillFar, 0.3), 5);
@@ -1284,8 +1286,8 @@ void drawYard(Art& a) {
 void drawWebSky(Art& a) {
   const double w = a.W / 2, h = a.H / 2;
   sky(a, -w, -h, w, h, pal::skyLow, mix(pal::skyTop, pal::sky, 0.4));
-  a.shape(cloudShape({-w * 0.72, h * 0.55}, 80, 34), pal::white).softInk();
-  a.shape(cloudShape({w * 0.78, h * 0.35}, 64, 28), pal::white).softInk();
+  cloud(a, {-w * 0.72, h * 0.55}, 80, 34);
+  cloud(a, {w * 0.78, h * 0.35}, 64, 28);
 }
 
 // The garden under the web's tree (anchored at its bottom).
@@ -1341,8 +1343,8 @@ void drawShed(Art& a) {
   const Box win{at(862, 0).x, at(0, 580).y, at(990, 0).x, at(0, 716).y};
   S(a, rect(win.x0 - 12, win.y0 - 12, win.x1 + 12, win.y1 + 12), soft(pal::bark));
   int v = a.flat(rect(win.x0, win.y0, win.x1, win.y1), pal::skyTop);
-  a.shape(ridge(win.x0, win.x1, win.y0, {{win.x0, win.y0 + 36}, {win.x1, win.y0 + 24}}), pal::grass).softInk().clip(v);
-  a.shape(cloudShape({win.x0 + 50, win.y1 - 34}, 30, 14), pal::white).softInk().clip(v);
+  S(a, ridge(win.x0, win.x1, win.y0, {{win.x0, win.y0 + 36}, {win.x1, win.y0 + 24}}), pal::grass).clip(v);
+  cloud(a, {win.x0 + 50, win.y1 - 34}, 30, 14).clip(v);
   S(a, rect((win.x0 + win.x1) / 2 - 5, win.y0, (win.x0 + win.x1) / 2 + 5, win.y1), soft(pal::bark));
   S(a, rect(win.x0, (win.y0 + win.y1) / 2 - 5, win.x1, (win.y0 + win.y1) / 2 + 5), soft(pal::bark));
   // The floor the tools lie on (its edge at y 120).
@@ -1387,15 +1389,14 @@ void drawFlowerBush(Art& a) {
 // ---- The two fronts of levels 6 and 10 ----
 
 void bushClump(Art& a, Pt c, double w, double h, Rgb colour) {
-  a.shape(puffs({c + Pt{-w * 0.3, 0}, c + Pt{-w * 0.05, h * 0.22}, c + Pt{w * 0.25, h * 0.05}, c + Pt{0, -h * 0.15}},
-                {h * 0.4, h * 0.48, h * 0.42, h * 0.45}),
-          colour)
-      .softInk();
+  S(a, puffs({c + Pt{-w * 0.3, 0}, c + Pt{-w * 0.05, h * 0.22}, c + Pt{w * 0.25, h * 0.05}, c + Pt{0, -h * 0.15}},
+             {h * 0.4, h * 0.48, h * 0.42, h * 0.45}),
+    colour);
 }
 
 void littleFlower(Art& a, Pt c, double r, Rgb petals) {
-  for (int i = 0; i < 5; ++i) a.plain(circle(polar(c, r * 0.6, kPi / 2 + 2 * kPi * i / 5), r * 0.48), petals).softInk();
-  a.plain(circle(c, r * 0.4), pal::yellow).softInk();
+  for (int i = 0; i < 5; ++i) P(a, circle(polar(c, r * 0.6, kPi / 2 + 2 * kPi * i / 5), r * 0.48), petals);
+  P(a, circle(c, r * 0.4), pal::yellow);
 }
 
 // Level 6's foreground: two grassy banks framing the field, low where the field's tools, seeds
@@ -1412,8 +1413,8 @@ void drawGardenFront(Art& a) {
                      {at(600, 0), at(640, 28), at(700, 88), at(770, 132), at(830, 178), at(920, 208), at(1018, 214)});
   bushClump(a, at(40, 175), 90, 70, bankFar);
   bushClump(a, at(975, 178), 120, 80, bankFar);
-  int l = a.shape(left, bank).softInk();
-  int r = a.shape(right, bank).softInk();
+  int l = S(a, left, bank);
+  int r = S(a, right, bank);
   // Flowers and tufts stay inside the banks, so the banks' low edges hold.
   const Pt flowers[] = {at(40, 130), at(110, 95), at(190, 70), at(280, 50), at(720, 60), at(820, 110), at(905, 150), at(985, 120)};
   const Rgb colours[] = {pal::pink, pal::yellow, pal::white, pal::pink, pal::yellow, pal::pink, pal::white, pal::yellow};
@@ -1454,7 +1455,7 @@ void drawLeafTwig(Art& a) {
   leaf(a, at(600, 574), at(640, 655), 38, leafC2);
   leaf(a, at(866, 446), at(882, 376), 34, leafC2);
   leaf(a, at(825, 492), at(870, 455), 30, leafC);
-  for (size_t i = first; i < a.pieces.size(); ++i) a.pieces[i].ink = mix(pal::ink, a.pieces[i].colour, 0.45);
+  softInkSince(a, first);
 }
 
 

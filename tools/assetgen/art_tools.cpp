@@ -36,10 +36,6 @@ void scaleMoveSince(Art& a, size_t first, double k, Pt by) {
   }
 }
 
-void turnSince(Art& a, size_t first, double angle) {
-  for (size_t i = first; i < a.pieces.size(); ++i) a.pieces[i].poly = turned(a.pieces[i].poly, angle);
-}
-
 // Fits what was drawn since `first` into the box, as large as it goes, centred.
 void fitSince(Art& a, size_t first, Box into) {
   Box b = boundsSince(a, first);
@@ -91,14 +87,19 @@ void bodyHull(Art& a, const Poly& p) {
 }
 Rgb slotTone(const Art& a) { return a.fill(rgb(0x5e4a3c)); }
 
+// Fits the tool drawn since `first` into the picture; on a wall slot, leaves its shadow there too.
+void placeTool(Art& a, size_t first) {
+  fitSince(a, first, inner(a));
+  if (isSlot(a)) shadowSince(a, first, slotTone(a));
+}
+
 // ---- Tools ----
 
 // A hand trowel hanging handle up: a pointed scoop of a blade under a chunky grip.
 void drawTrowel(Art& a) {
   const size_t first = a.pieces.size();
   const Rgb grip = a.fill(pal::orange);
-  a.shape(teardrop({0, -100}, {0, -22}, 34), pal::steel).solid();
-  int blade = static_cast<int>(a.pieces.size()) - 1;
+  int blade = a.shape(teardrop({0, -100}, {0, -22}, 34), pal::steel).solid();
   a.line({{0, -8}, {0, -80}}, 3, shadeOf(pal::steel), false).clip(blade);
   a.flat(ellipse({-13, -24}, 6, 14, -0.2), pal::white).alpha(0.6).clip(blade);
   a.shape(rrect(-7, 8, 7, 22, 2), pal::iron).solid();
@@ -106,8 +107,7 @@ void drawTrowel(Art& a) {
   int handle = a.shape(rrect(-15, 30, 15, 100, 13), grip).solid();
   for (int i = 0; i < 3; ++i) a.flat(rect(-16, 44 + i * 12, 16, 48 + i * 12), shadeOf(grip)).clip(handle);
   a.plain(circle({0, 88}, 4.5), shadeOf(grip));
-  fitSince(a, first, inner(a));
-  if (isSlot(a)) shadowSince(a, first, slotTone(a));
+  placeTool(a, first);
 }
 
 // Pliers hanging nose up: long steel jaws over a round pivot, two grips spread below.
@@ -126,8 +126,7 @@ void drawPliers(Art& a) {
   for (int i = 0; i < 5; ++i) a.line({{-12 + i * 0.6, 54 + i * 8.0}, {12 - i * 0.6, 54 + i * 8.0}}, 1.5, shadeOf(pal::steel), false).clip(jaws);
   a.shape(circle({0, 8}, 13), pal::steel).solid();
   a.plain(circle({0, 8}, 4.5), pal::iron);
-  fitSince(a, first, inner(a));
-  if (isSlot(a)) shadowSince(a, first, slotTone(a));
+  placeTool(a, first);
 }
 
 // A garden rake in its own frame: the head's bar at the origin, teeth pointing down (-y), the
@@ -137,10 +136,6 @@ void rakeShape(Art& a, double headW, double reach, Rgb head, Rgb handle, int tee
   a.shape(capsule({0, barH * 0.5}, {0, reach}, headW * 0.075), handle).solid();
   a.shape(rrect(-headW * 0.12, barH * 0.4, headW * 0.12, barH * 1.6, barH * 0.3), head);
   // The head's outline is one piece for the body; its teeth are drawn over it.
-  // The body's head: the teeth's spread, ending on a slight slant so a rake dropped upright
-  // topples over as a real one does.
-  Piece hull;
-  hull.poly = {{-headW / 2, -toothL}, {headW / 2, -toothL * 0.75}, {headW / 2, barH}, {-headW / 2, barH}};
   for (int i = 0; i < teeth; ++i) {
     double x = -headW / 2 + toothW / 2 + (headW - toothW) * i / (teeth - 1);
     a.shape(rounded({{x - toothW / 2, barH * 0.2}, {x + toothW / 2, barH * 0.2}, {x + toothW * 0.35, -toothL},
@@ -149,10 +144,9 @@ void rakeShape(Art& a, double headW, double reach, Rgb head, Rgb handle, int tee
             head);
   }
   a.shape(rrect(-headW / 2, -barH * 0.1, headW / 2, barH, barH * 0.45), head).solid();
-  a.pieces.push_back(hull);
-  a.pieces.back().look = Look::Flat;
-  a.pieces.back().alpha = 0;
-  a.pieces.back().solid = true;
+  // The body's head: the teeth's spread, ending on a slight slant so a rake dropped upright
+  // topples over as a real one does.
+  bodyHull(a, {{-headW / 2, -toothL}, {headW / 2, -toothL * 0.75}, {headW / 2, barH}, {-headW / 2, barH}});
 }
 
 // The tool-wall rake (and the title's): head down on the ground, handle up.
@@ -161,8 +155,7 @@ void drawRake(Art& a) {
   const Rgb head = a.fill(pal::leaf);
   const double ratio = a.B / a.A;
   rakeShape(a, 100, 100 * (ratio * 1.05 - 0.36), head, pal::wood, 6);
-  fitSince(a, first, inner(a));
-  if (isSlot(a)) shadowSince(a, first, slotTone(a));
+  placeTool(a, first);
 }
 
 // Level 6's rake, held at the handle's end (the sprite's anchor, up right) with the head down
@@ -194,8 +187,7 @@ void drawShovel(Art& a) {
   int b = a.shape(rounded({{-48, -52}, {48, -52}, {48, -104}, {0, -160}, {-48, -104}}, 12), blade).solid();
   a.flat(rect(-52, -62, 52, -50), shadeOf(blade)).clip(b);
   a.flat(ellipse({-24, -86}, 8, 20, -0.1), pal::white).alpha(0.55).clip(b);
-  fitSince(a, first, inner(a));
-  if (isSlot(a)) shadowSince(a, first, slotTone(a));
+  placeTool(a, first);
 }
 
 // A screwdriver hanging handle up.
@@ -207,8 +199,7 @@ void drawScrewdriver(Art& a) {
   a.shape(rrect(-9, -32, 9, -14, 3), pal::steel).solid();
   int h = a.shape(rounded({{-22, -18}, {22, -18}, {25, 60}, {16, 72}, {-16, 72}, {-25, 60}}, 10), grip).solid();
   for (int i = -1; i <= 1; ++i) a.flat(rrect(i * 12 - 2.5, -6, i * 12 + 2.5, 56, 2.5), lightOf(grip)).clip(h);
-  fitSince(a, first, inner(a));
-  if (isSlot(a)) shadowSince(a, first, slotTone(a));
+  placeTool(a, first);
 }
 
 // Pruning shears hanging blades up: the blades open in a V over the pivot, the grips spread
@@ -226,8 +217,7 @@ void drawShears(Art& a) {
   a.shape(leafShape({-5, -2}, {38, 102}, 30, -0.1), pal::iron).solid();
   a.shape(circle({0, 4}, 12), pal::steel).solid();
   a.plain(circle({0, 4}, 4.5), pal::iron);
-  fitSince(a, first, inner(a));
-  if (isSlot(a)) shadowSince(a, first, slotTone(a));
+  placeTool(a, first);
 }
 
 // A watering can in its own frame, upright, spout to the left; returns nothing, marks the body,
@@ -251,9 +241,8 @@ void drawCan(Art& a) {
   canShape(a, a.fill(pal::blue));
   // The row says how the level holds the can: degrees counter-clockwise.
   double tilt = a.arg.empty() || a.arg == "slot" ? 0 : std::atof(a.arg.c_str()) * kPi / 180;
-  if (tilt != 0) turnSince(a, first, tilt);
-  fitSince(a, first, inner(a));
-  if (isSlot(a)) shadowSince(a, first, slotTone(a));
+  if (tilt != 0) a.turnSince(first, tilt);
+  placeTool(a, first);
 }
 
 // ---- Scissors: open (frame 1) and closed (frame 2); held at the loops on the right ----
@@ -370,7 +359,7 @@ void drawWasteBag(Art& a) {
 
 // A sack that pours from its top left corner (levels 2 and 7 tilt it that way): "back" the
 // sack's back and the heap of what it holds in its open mouth, "front" the front with its picture.
-enum class SackKind { Sand, Seeds, Fertiliser, StrawberrySeeds };
+enum class SackKind { Sand, Seeds, Fertiliser };
 
 void sackPicture(Art& a, SackKind k, Pt c, double r);
 
@@ -424,7 +413,6 @@ void sackPicture(Art& a, SackKind k, Pt c, double r) {
       a.shape(teardrop(c + Pt{-r * 0.12, -r * 0.32}, c + Pt{0, 0}, r * 0.16), pal::red);
       break;
     case SackKind::Seeds:
-    case SackKind::StrawberrySeeds:
       strawberryIcon(a, c + Pt{0, r * 0.08}, r * 0.55);
       for (int i = 0; i < 3; ++i) a.shape(ellipse(c + Pt{(i - 1) * r * 0.45, -r * 0.68}, r * 0.1, r * 0.14, 0.4), pal::wood);
       break;
@@ -550,12 +538,7 @@ void drawFlowerPot(Art& a) {
   a.shape(circle(f, a.A * 0.2), pal::yellow);
   potShape(a, "whole", c, pot, true);
   // The leaves' spread counts as the plant for the tap box.
-  Piece hull;
-  hull.poly = ellipse({0, a.B * 0.25}, a.A * 0.9, a.B * 0.55);
-  hull.look = Look::Flat;
-  hull.alpha = 0;
-  hull.solid = true;
-  a.pieces.push_back(hull);
+  bodyHull(a, ellipse({0, a.B * 0.25}, a.A * 0.9, a.B * 0.55));
 }
 
 // Level 7's pot seen from straight above: the rim's ring round the soil, which the child turns.
@@ -597,7 +580,7 @@ void basketShape(Art& a, const std::string& part, Rgb c, Box b, double tilt) {
     a.shape(capsule({top.x - rx * 0.98, top.y - ry * 0.2}, {top.x + rx * 0.98, top.y - ry * 0.2}, ry * 0.55), lightOf(c));
   }
   if (tilt != 0) {
-    turnSince(a, first, tilt);
+    a.turnSince(first, tilt);
     fitSince(a, first, b);
   }
 }
@@ -626,7 +609,7 @@ void drawSeedBasket(Art& a) {
   basketShape(a, "front", c, b, 0);
   if (pouring) {
     for (int i = 0; i < 5; ++i) a.shape(ellipse({-a.A * 0.9 - i * 3.0, a.B * 0.5 - i * 11.0}, 3, 4.5, 0.4), pal::sand);
-    turnSince(a, first, 0.35);
+    a.turnSince(first, 0.35);
   }
   fitSince(a, first, inner(a));
 }
@@ -780,8 +763,9 @@ void drawBinLabel(Art& a) {
 // small on the labels and bins). `solid` marks the silhouette for the pieces' bodies.
 void garbagePiece(Art& a, int n, Pt c, double s, bool solid) {
   auto P = [&](double x, double y) { return c + Pt{x * s, y * s}; };
-  auto S = [&](Ref r) {
+  auto S = [&](Ref r) -> int {
     if (solid) r.solid();
+    return r;
   };
   switch (n) {
     case 1: {  // an apple with a bite taken out of its side
@@ -796,9 +780,7 @@ void garbagePiece(Art& a, int n, Pt c, double s, bool solid) {
       }
       a.line({P(-2, 26), P(1, 37)}, 4 * s, pal::bark);
       leaf(a, P(0, 33), P(-18, 37), 10 * s, pal::leaf, false);
-      Ref apRef = a.shape(apple, pal::red);
-      S(apRef);
-      const int ap = apRef;
+      const int ap = S(a.shape(apple, pal::red));
       // The white flesh inside the bites.
       a.flat(ellipse(P(38, -2), 17 * s, 15 * s), pal::cream).clip(ap);
       a.flat(teardrop(P(18, 4), P(16, 0), 2.5 * s), pal::bark).clip(ap);
@@ -817,8 +799,7 @@ void garbagePiece(Art& a, int n, Pt c, double s, bool solid) {
       break;
     }
     case 3: {  // a folded newspaper
-      S(a.shape(rounded({P(-36, -26), P(34, -32), P(38, 26), P(-32, 32)}, 3 * s), pal::white));
-      int pg = static_cast<int>(a.pieces.size()) - 1;
+      int pg = S(a.shape(rounded({P(-36, -26), P(34, -32), P(38, 26), P(-32, 32)}, 3 * s), pal::white));
       a.flat(rounded({P(-30, 12), P(-5, 10), P(-4, 26), P(-29, 27)}, 2 * s), pal::sky).clip(pg);
       for (int i = 0; i < 5; ++i) {
         double y = 2 - i * 9.0;
@@ -837,24 +818,21 @@ void garbagePiece(Art& a, int n, Pt c, double s, bool solid) {
     }
     case 5: {  // a green glass bottle, tipped over
       Poly bottle = rounded({P(-20, -42), P(20, -42), P(20, 4), P(8, 18), P(8, 34), P(-8, 34), P(-8, 18), P(-20, 4)}, 7 * s);
-      S(a.shape(bottle, pal::pine));
-      int b = static_cast<int>(a.pieces.size()) - 1;
+      int b = S(a.shape(bottle, pal::pine));
       a.shape(rrect(c.x - 9 * s, c.y + 32 * s, c.x + 9 * s, c.y + 41 * s, 2 * s), pal::yellow);
       a.flat(rrect(c.x - 20 * s, c.y - 28 * s, c.x + 20 * s, c.y - 8 * s, 2 * s), pal::cream).clip(b);
       a.flat(rrect(c.x - 14 * s, c.y - 38 * s, c.x - 8 * s, c.y + 2 * s, 2 * s), pal::mint).alpha(0.7).clip(b);
       break;
     }
     case 6: {  // a jam jar
-      S(a.shape(rrect(c.x - 30 * s, c.y - 36 * s, c.x + 30 * s, c.y + 22 * s, 12 * s), mix(pal::mint, pal::white, 0.3)));
-      int j = static_cast<int>(a.pieces.size()) - 1;
+      int j = S(a.shape(rrect(c.x - 30 * s, c.y - 36 * s, c.x + 30 * s, c.y + 22 * s, 12 * s), mix(pal::mint, pal::white, 0.3)));
       a.flat(rrect(c.x - 30 * s, c.y - 36 * s, c.x + 30 * s, c.y - 4 * s, 10 * s), pal::strawberry).clip(j);
       a.flat(rrect(c.x - 22 * s, c.y - 30 * s, c.x - 15 * s, c.y + 16 * s, 3 * s), pal::white).alpha(0.6).clip(j);
       S(a.shape(rrect(c.x - 26 * s, c.y + 20 * s, c.x + 26 * s, c.y + 36 * s, 4 * s), pal::red));
       break;
     }
     case 7: {  // a food tin with its lid bent open
-      S(a.shape(rrect(c.x - 32 * s, c.y - 36 * s, c.x + 32 * s, c.y + 20 * s, 6 * s), pal::steel));
-      int t = static_cast<int>(a.pieces.size()) - 1;
+      int t = S(a.shape(rrect(c.x - 32 * s, c.y - 36 * s, c.x + 32 * s, c.y + 20 * s, 6 * s), pal::steel));
       a.flat(rect(c.x - 36 * s, c.y - 24 * s, c.x + 36 * s, c.y + 8 * s), pal::orange).clip(t);
       a.shape(circle(P(-2, -8), 10 * s), pal::tomato);
       for (int i = 0; i < 2; ++i) a.line({P(-32, -31 + i * 47.0), P(32, -31 + i * 47.0)}, 1.5 * s, pal::iron, false).clip(t);
@@ -863,18 +841,16 @@ void garbagePiece(Art& a, int n, Pt c, double s, bool solid) {
       break;
     }
     case 8: {  // a drink can, a little squashed
-      S(a.shape(rounded({P(-21, -38), P(21, -38), P(23, -10), P(18, 0), P(23, 12), P(21, 34), P(-21, 34), P(-24, 8), P(-19, -2), P(-23, -12)}, 4 * s),
-                pal::purple));
-      int k = static_cast<int>(a.pieces.size()) - 1;
+      int k = S(a.shape(rounded({P(-21, -38), P(21, -38), P(23, -10), P(18, 0), P(23, 12), P(21, 34), P(-21, 34), P(-24, 8), P(-19, -2), P(-23, -12)}, 4 * s),
+                        pal::purple));
       a.flat(smooth({P(-25, -22), P(0, -14), P(25, -24), P(25, -8), P(0, 2), P(-25, -6)}), pal::white).clip(k);
       a.flat(rect(c.x - 10 * s, c.y - 38 * s, c.x - 4 * s, c.y + 34 * s), lightOf(pal::purple)).clip(k);
       S(a.shape(rrect(c.x - 17 * s, c.y + 32 * s, c.x + 17 * s, c.y + 40 * s, 3 * s), pal::steel));
       break;
     }
     case 9: {  // a plastic water bottle
-      S(a.shape(rounded({P(-18, -42), P(18, -42), P(19, 10), P(8, 24), P(8, 32), P(-8, 32), P(-8, 24), P(-19, 10)}, 7 * s),
-                mix(pal::sky, pal::white, 0.3)));
-      int b = static_cast<int>(a.pieces.size()) - 1;
+      int b = S(a.shape(rounded({P(-18, -42), P(18, -42), P(19, 10), P(8, 24), P(8, 32), P(-8, 32), P(-8, 24), P(-19, 10)}, 7 * s),
+                        mix(pal::sky, pal::white, 0.3)));
       for (int i = 0; i < 3; ++i) a.line({P(-19, -30 + i * 10.0), P(19, -30 + i * 10.0)}, 2 * s, pal::water, false).clip(b);
       a.flat(rect(c.x - 19 * s, c.y - 4 * s, c.x + 19 * s, c.y + 6 * s), pal::blue).clip(b);
       S(a.shape(rrect(c.x - 10 * s, c.y + 30 * s, c.x + 10 * s, c.y + 41 * s, 2 * s), pal::blue));
@@ -882,8 +858,7 @@ void garbagePiece(Art& a, int n, Pt c, double s, bool solid) {
     }
     default: {  // a plastic cup with a lid and a straw
       a.line({P(6, 22), P(16, 42)}, 5 * s, pal::pink);
-      S(a.shape(rounded({P(-28, 20), P(28, 20), P(18, -40), P(-18, -40)}, 4 * s), pal::orange));
-      int cp = static_cast<int>(a.pieces.size()) - 1;
+      int cp = S(a.shape(rounded({P(-28, 20), P(28, 20), P(18, -40), P(-18, -40)}, 4 * s), pal::orange));
       a.flat(rect(c.x - 30 * s, c.y - 14 * s, c.x + 30 * s, c.y - 3 * s), pal::white).clip(cp);
       S(a.shape(rrect(c.x - 32 * s, c.y + 17 * s, c.x + 32 * s, c.y + 28 * s, 4 * s), pal::white));
       break;
@@ -898,7 +873,7 @@ void drawGarbage(Art& a) {
   const int n = std::clamp(a.argInt(1), 1, 10);
   const size_t first = a.pieces.size();
   garbagePiece(a, n, {0, 0}, 1, true);
-  turnSince(a, first, kGarbageTilt[n - 1]);
+  a.turnSince(first, kGarbageTilt[n - 1]);
   fitSince(a, first, inner(a));
 }
 

@@ -16,7 +16,7 @@ namespace assetgen {
 namespace art {
 namespace {
 
-// A wheel arch: a band over the wheel at c, from angle a0 to a1.
+// A wheel arch: a band over the top of the wheel at c, from radius r0 out to r1.
 void fender(Art& a, Pt c, double r0, double r1, Rgb colour) {
   a.shape(band(c, r0, r1, 0.12 * kPi, 0.88 * kPi), colour);
 }
@@ -122,8 +122,7 @@ void drawReel(Art& a) {
     double ang = i * kPi / 3;
     Pt e = polar({0, 0}, r * 0.8, ang);
     a.line({e, polar(e, r * 0.32, ang - kPi / 2 - 0.5)}, 2.5, pal::steel);
-    a.shape(turned(rrect(-r * 0.2, -r * 0.08, r * 0.2, r * 0.08, r * 0.05), ang + kPi / 2), bat);
-    a.pieces.back().poly = moved(a.pieces.back().poly, e);
+    a.shape(moved(turned(rrect(-r * 0.2, -r * 0.08, r * 0.2, r * 0.08, r * 0.05), ang + kPi / 2), e), bat);
   }
   a.shape(circle({0, 0}, r * 0.2), pal::steel);
   a.plain(circle({0, 0}, r * 0.08), pal::iron);
