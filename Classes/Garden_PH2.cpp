@@ -533,12 +533,16 @@ void Garden_PH2::Increase_Seed_Count()
         return;
     }
     ++s.ticks;
-    if (s.ticks == 4) {
-        for (Sprite* seed : Seed_Sprite) {
-            seed->stopAllActions();
-            seed->runAction(Sequence::create(DelayTime::create(0.5f + SceneSupport::unitClosed()),
-                                             FadeIn::create(0.5f)));
-        }
+    if (s.ticks == 4)
+        fadeSeeds(true);
+}
+
+void Garden_PH2::fadeSeeds(bool in)
+{
+    for (Sprite* seed : Seed_Sprite) {
+        seed->stopAllActions();
+        ActionInterval* fade = in ? static_cast<ActionInterval*>(FadeIn::create(0.5f)) : FadeOut::create(0.5f);
+        seed->runAction(Sequence::create(DelayTime::create(0.5f + SceneSupport::unitClosed()), fade));
     }
 }
 
@@ -550,14 +554,9 @@ void Garden_PH2::Increase_Pot_Fertilizer()
         return;
     }
     ++s.ticks;
-    if (s.ticks == 3) {
-        // The fertiliser covers the seeds.
-        for (Sprite* seed : Seed_Sprite) {
-            seed->stopAllActions();
-            seed->runAction(Sequence::create(DelayTime::create(0.5f + SceneSupport::unitClosed()),
-                                             FadeOut::create(0.5f)));
-        }
-    }
+    // The fertiliser covers the seeds.
+    if (s.ticks == 3)
+        fadeSeeds(false);
 }
 
 void Garden_PH2::Increase_Water_Count()

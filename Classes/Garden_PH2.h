@@ -225,6 +225,8 @@ private:
     void unscheduleTick(int step);
     void scheduleStreamOn(int step);
     void unscheduleStreamOn(int step);
+    // Each seed shows (or hides) in 0.5 s after its own random 0.5 to 1.5 s.
+    void fadeSeeds(bool in);
     void pourTouchBegan();
     void pourTouchEnded();
 
