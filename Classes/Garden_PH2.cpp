@@ -1,6 +1,8 @@
 #include "Garden_PH2.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "Globals.h"
 #include "LevelFrame.h"
@@ -96,13 +98,6 @@ bool Garden_PH2::init()
     LevelFrame::addCommonFrame(this, 2, 4500, true);
     setAccelerometerEnabled(true);
 
-    Pour[kSand].held = false;
-    Pour[kSand].done = false;
-    Bugs_Active = 0;
-    Fruits_Active = 0;
-    Bug_Index = -1;
-    Fruit_Index = -1;
-
     Create_Start_View();
     Active_Start_View();
     Create_Day_Night_View();
@@ -132,8 +127,6 @@ bool Garden_PH2::init()
     addChild(Hand, 100);
 
     setTouchMode(TouchMode::AllAtOnce);
-    setAccelerometerEnabled(true);
-    setTouchEnabled(true);
 
     LevelFrame::finishSetUp(this, "Tindlebrook_Garden_PH2");
     return true;
@@ -303,6 +296,25 @@ void Garden_PH2::runHint(const Vec2& start, const Vec2& middle, const Vec2& end,
         MoveTo::create(0.5f, middle),
         Spawn::create(MoveTo::create(0.7f, end), RotateTo::create(0.7f, endAngle)),
         ScaleTo::create(0.5f, 0.0f), DelayTime::create(1.0f))));
+}
+
+bool Garden_PH2::dropOnto(Sprite* dragged, const Sprite* target, const char* sound)
+{
+    setOverlayVisible(false);
+    dragged->setPosition(Touch_Point);
+    if (!dragged->getBoundingBox().intersectsRect(target->getBoundingBox()))
+        return false;
+    playEffect(sound);
+    Drag_Mode = kDragNone;
+    dragged->stopAllActions();
+    return true;
+}
+
+void Garden_PH2::land(Sprite* dropped, ActionInterval* path, std::function<void()> settle)
+{
+    dropped->runAction(path);
+    // Its own delayed call, so a second drop within 0.2 s cannot swallow this one.
+    dropped->runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create(std::move(settle))));
 }
 
 void Garden_PH2::parkHand()
@@ -521,12 +533,16 @@ void Garden_PH2::Increase_Seed_Count()
         return;
     }
     ++s.ticks;
-    if (s.ticks == 4) {
-        for (Sprite* seed : Seed_Sprite) {
-            seed->stopAllActions();
-            seed->runAction(Sequence::create(DelayTime::create(0.5f + SceneSupport::unitClosed()),
-                                             FadeIn::create(0.5f)));
-        }
+    if (s.ticks == 4)
+        fadeSeeds(true);
+}
+
+void Garden_PH2::fadeSeeds(bool in)
+{
+    for (Sprite* seed : Seed_Sprite) {
+        seed->stopAllActions();
+        ActionInterval* fade = in ? static_cast<ActionInterval*>(FadeIn::create(0.5f)) : FadeOut::create(0.5f);
+        seed->runAction(Sequence::create(DelayTime::create(0.5f + SceneSupport::unitClosed()), fade));
     }
 }
 
@@ -538,14 +554,9 @@ void Garden_PH2::Increase_Pot_Fertilizer()
         return;
     }
     ++s.ticks;
-    if (s.ticks == 3) {
-        // The fertiliser covers the seeds.
-        for (Sprite* seed : Seed_Sprite) {
-            seed->stopAllActions();
-            seed->runAction(Sequence::create(DelayTime::create(0.5f + SceneSupport::unitClosed()),
-                                             FadeOut::create(0.5f)));
-        }
-    }
+    // The fertiliser covers the seeds.
+    if (s.ticks == 3)
+        fadeSeeds(false);
 }
 
 void Garden_PH2::Increase_Water_Count()
@@ -863,19 +874,12 @@ void Garden_PH2::bugTouchMoved()
         return;
     const int c = Bug_Index;
     Sprite* bug = Bug[c];
-    setOverlayVisible(false);
-    bug->setPosition(Touch_Point);
-    if (!bug->getBoundingBox().intersectsRect(Jar_Cut->getBoundingBox()))
+    if (!dropOnto(bug, Jar_Cut, "Ph2_Insects kill.mp3"))
         return;
-    playEffect("Ph2_Insects kill.mp3");
-    Drag_Mode = kDragNone;
     Bug_Caught[c] = 1;
-    bug->stopAllActions();
-    bug->runAction(Sequence::create(JumpTo::create(0.2f, Vec2(876, 333), 20.0f, 1),
-                                    MoveTo::create(0.3f, Vec2(876, 75))));
-    // Its own delayed call, so a second catch within 0.2 s cannot swallow this one.
-    bug->runAction(Sequence::create(DelayTime::create(0.2f),
-                                    CallFunc::create([this, c] { Bugs_Order_Change(c); })));
+    land(bug,
+         Sequence::create(JumpTo::create(0.2f, Vec2(876, 333), 20.0f, 1), MoveTo::create(0.3f, Vec2(876, 75))),
+         [this, c] { Bugs_Order_Change(c); });
     Finish_Bugs_View();
 }
 
@@ -1095,23 +1099,17 @@ void Garden_PH2::fruitTouchMoved()
         return;
     const int i = Fruit_Index;
     Sprite* fruit = Fruit[i];
-    setOverlayVisible(false);
-    fruit->setPosition(Touch_Point);
-    if (!fruit->getBoundingBox().intersectsRect(Basket_Drop->getBoundingBox()))
+    if (!dropOnto(fruit, Basket_Drop, "Ph2_Strawberry pick &_put.mp3"))
         return;
-    playEffect("Ph2_Strawberry pick &_put.mp3");
-    Drag_Mode = kDragNone;
     Fruit_Picked[i] = 1;
     Fruit_Index = -1;
     setOverlayVisible(true);
-    fruit->stopAllActions();
-    fruit->runAction(Sequence::create(
-        JumpTo::create(0.2f, Vec2(849, 249), 10.0f, 1),
-        Spawn::create(MoveTo::create(0.3f, Vec2(Touch_Point.x, Basket_Drop->getPositionY() + 40.0f)),
-                      RotateBy::create(0.3f, 100.0f * SceneSupport::unitClosed() - 50.0f))));
-    // Its own delayed call, so a quick second pick cannot swallow this one.
-    fruit->runAction(
-        Sequence::create(DelayTime::create(0.2f), CallFunc::create([this, i] { Change_Fruit_Order(i); })));
+    land(fruit,
+         Sequence::create(
+             JumpTo::create(0.2f, Vec2(849, 249), 10.0f, 1),
+             Spawn::create(MoveTo::create(0.3f, Vec2(Touch_Point.x, Basket_Drop->getPositionY() + 40.0f)),
+                           RotateBy::create(0.3f, 100.0f * SceneSupport::unitClosed() - 50.0f))),
+         [this, i] { Change_Fruit_Order(i); });
     scheduleOnce(&Garden_PH2::Finish_Fruit_Action, 0.5f);
 }
 

@@ -1,10 +1,13 @@
 // Level 2: grow one strawberry plant from sand to picking, with tilt pouring.
 #pragma once
 
+#include <functional>
+
 #include "Garden_PH2_PourStep.h"
 #include "LevelLayer.h"
 
 namespace engine {
+class ActionInterval;
 class Node;
 class ParticleSystem;
 class ProgressTimer;
@@ -203,6 +206,11 @@ private:
     void runHint(const engine::Vec2& start, const engine::Vec2& middle, const engine::Vec2& end,
                  float endAngle);
     void parkHand();
+    // A drag onto target: moves dragged to the finger; when it touches target, plays sound,
+    // ends the drag, stops the sprite's actions and returns true.
+    bool dropOnto(engine::Sprite* dragged, const engine::Sprite* target, const char* sound);
+    // Runs the dropped sprite's path in, and settle 0.2 s later.
+    void land(engine::Sprite* dropped, engine::ActionInterval* path, std::function<void()> settle);
     void restartTouchOn(float delay);
     void setOverlayVisible(bool visible);
     engine::Vec2 touchPointOf(const engine::TouchSet& touches) const;
@@ -217,6 +225,8 @@ private:
     void unscheduleTick(int step);
     void scheduleStreamOn(int step);
     void unscheduleStreamOn(int step);
+    // Each seed shows (or hides) in 0.5 s after its own random 0.5 to 1.5 s.
+    void fadeSeeds(bool in);
     void pourTouchBegan();
     void pourTouchEnded();
 

@@ -117,7 +117,6 @@ bool Garden_PH7::init()
     CreateInsect();
     CreateLayer();
 
-    setTouchEnabled(true);
     Audio::get().playEffect("phase7_Lets grow some strawberry.mp3");
 
     LevelFrame::finishSetUp(this, "Tindlebrook_Garden_PH7");

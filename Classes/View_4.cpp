@@ -156,13 +156,6 @@ ParticleSystem* makeParticles(const char* file, const Vec2& position, bool group
     return system;
 }
 
-// A burst made per event leaves the layer once it is over; an endless one stays.
-void removeWhenFinished(ParticleSystem* system)
-{
-    if (system->getDuration() != ParticleSystem::kDurationInfinity)
-        system->setAutoRemoveOnFinish(true);
-}
-
 // One leg of a lily leaf's round of the pond: a Bezier path with a scale change.
 FiniteTimeAction* lilyLeg(int leg)
 {
@@ -960,11 +953,9 @@ void View_4::touchesEnded(const TouchSet& touches)
 
 void View_4::cornerLeaves(const Vec2& corner)
 {
-    ParticleSystem* leaves = makeParticles("GreenLeafParticle.plist", corner, true);
-    leaves->setScale(1.0f);
+    ParticleSystem* leaves = SceneSupport::addBurst(this, "GreenLeafParticle.plist", corner, 10);
+    leaves->setPositionType(ParticleSystem::PositionType::Grouped);
     leaves->setAnchorPoint(Vec2(1.0f, 1.0f));
-    removeWhenFinished(leaves);
-    addChild(leaves, 10);
     green_leaves = leaves;
 }
 
@@ -997,10 +988,10 @@ void View_4::treeSquash(int kind, int k, int greenDesignZ)
         pain_leaves->setPosition(at + Vec2(0, 70));
         pain_leaves->resetSystem();
     } else {
-        ParticleSystem* design = makeParticles("GreenDesignParticle.plist", at + Vec2(0, 70), true);
+        ParticleSystem* design =
+            SceneSupport::addBurst(this, "GreenDesignParticle.plist", at + Vec2(0, 70), greenDesignZ);
+        design->setPositionType(ParticleSystem::PositionType::Grouped);
         design->setScale(tree->getScaleX(), tree->getScaleY());
-        removeWhenFinished(design);
-        addChild(design, greenDesignZ);
         green_design = design;
     }
 }
