@@ -1,5 +1,5 @@
 // The PNG encoder: a picture of many different rows comes back pixel for pixel through an
-// independent reader, in both kinds, small and as large as a screen; pictures without
+// independent reader, in both kinds, small and large (deflated in bands); pictures without
 // pixels are refused.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -32,7 +32,7 @@ struct KindCase {
     const char* name;
     bool withAlpha;
     int colourType;  // PNG IHDR colour type
-    int width, height;  // large ones take many IDAT chunks
+    int width, height;  // large ones are deflated in bands on several threads
 };
 
 void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
@@ -68,8 +68,8 @@ TEST_P(PngWriter, APictureComesBackPixelForPixel) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PngWriter,
                          ::testing::Values(KindCase{"RGB", false, 2, 67, 41}, KindCase{"RGBA", true, 6, 67, 41},
-                                           KindCase{"RGBLarge", false, 2, 1024, 301},
-                                           KindCase{"RGBALarge", true, 6, 701, 403}),
+                                           KindCase{"RGBInBands", false, 2, 1024, 301},
+                                           KindCase{"RGBAInBands", true, 6, 701, 403}),
                          [](const ::testing::TestParamInfo<KindCase>& info) {
                              return std::string(info.param.name);
                          });
