@@ -3,6 +3,8 @@
 // row filters, fastest level; a large picture is deflated in bands on up to four threads (one
 // stream, as if deflated at once). Writing the bytes to a file is the caller's (Image::savePNG
 // uses FileUtils::writeFileAtomic).
+// Not libpng: it deflates on one thread, 14 ms for a screen against 4 ms in bands, and the pizza
+// level writes a screen inside the frame that builds the oven.
 
 #include <cstdint>
 #include <vector>
